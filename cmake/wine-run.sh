@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine and hands back its exit status.
+#
+#   wine-run.sh [--prefix DIR] PROGRAM.exe [ARGS...]
+#
+# Prefix: $WINEPREFIX if set, else --prefix DIR (the cross toolchain passes
+# one under the build tree), else a per-user cache folder. The first run
+# creates the prefix quietly (a few seconds, ~700 MB); concurrent first runs
+# (ctest -j) wait on a lock instead of racing wineboot.
+#
+# Wine's C runtime writes text-mode "\r\n"; carriage returns are dropped
+# from stdout and stderr so ctest, gtest discovery and text comparisons see
+# plain lines. TAPSTEP_WINE_KEEP_CR=1 passes the output through untouched.
+set -u
+
+WINE=${TAPSTEP_WINE:-/usr/lib/wine/wine64}
+
+prefix_arg=
+if [ "${1:-}" = "--prefix" ]; then
+  prefix_arg=${2:?wine-run.sh: --prefix needs a folder}
+  shift 2
+fi
+if [ $# -eq 0 ]; then
+  echo "usage: wine-run.sh [--prefix DIR] PROGRAM [ARGS...]" >&2
+  exit 2
+fi
+
+if [ -z "${WINEPREFIX:-}" ]; then
+  if [ -n "$prefix_arg" ]; then
+    WINEPREFIX=$prefix_arg
+  elif [ -n "${HOME:-}" ]; then
+    WINEPREFIX=${XDG_CACHE_HOME:-$HOME/.cache}/tapstep-wine
+  else
+    WINEPREFIX=/tmp/tapstep-wine-$(id -u)
+  fi
+fi
+case $WINEPREFIX in /*) ;; *) WINEPREFIX=$PWD/$WINEPREFIX ;; esac
+export WINEPREFIX
+export WINEDEBUG=-all
+# No window system is needed for console programs; keep Wine from trying one.
+unset DISPLAY WAYLAND_DISPLAY
+
+if [ ! -x "$WINE" ]; then
+  echo "wine-run.sh: $WINE not found (apt-get install wine64)" >&2
+  exit 127
+fi
+
+ready=$WINEPREFIX/.tapstep-ready
+if [ ! -e "$ready" ]; then
+  mkdir -p "$(dirname "$WINEPREFIX")" || exit 1
+  (
+    flock 9 || exit 1
+    if [ ! -e "$ready" ]; then
+      # A prefix left half-made by an interrupted run is started over.
+      rm -rf "$WINEPREFIX"
+      if ! "$WINE" wineboot --init >/dev/null 2>&1; then
+        echo "wine-run.sh: could not create the Wine prefix $WINEPREFIX" >&2
+        exit 1
+      fi
+      # A crashing test should fail at once, not wait for winedbg.
+      "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
+        /v Debugger /t REG_SZ /d '' /f >/dev/null 2>&1
+      touch "$ready"
+    fi
+  ) 9>"$WINEPREFIX.lock" || exit 1
+fi
+
+if [ "${TAPSTEP_WINE_KEEP_CR:-0}" = 1 ]; then
+  exec "$WINE" "$@"
+fi
+
+exec 4> >(tr -d '\r' >&2)
+filter=$!
+"$WINE" "$@" 2>&4 | tr -d '\r'
+status=${PIPESTATUS[0]}
+# Let the stderr filter drain before we exit.
+exec 4>&-
+wait "$filter" 2>/dev/null
+exit "$status"

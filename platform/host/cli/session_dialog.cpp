@@ -1,0 +1,4 @@
+#include "session.h"
+namespace tshost {
+void AddDialogCommands(Session&) {}
+}

@@ -1,0 +1,193 @@
+// The stand-in host: loads plug-in libraries, hands them the table, and keeps everything they
+// touch: console, message boxes, preferences, resources, commands, dialogs and the document.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_set>
+#include <string>
+#include <vector>
+
+#include "container.h"
+#include "dialogs.h"
+#include "handles.h"
+#include "journal.h"
+#include "scene.h"
+#include "tapstep_host.h"
+
+namespace tshost {
+
+// Answers a test can make fail.
+enum class Fault {
+    NoMemory,             // AllocClear yields nothing
+    NoStringMemory,       // no String can be built
+    NoBitmapMemory,       // no bitmap can be allocated
+    NoAtomArray,          // AtomArray::Alloc yields nothing
+    RegistrationRefused,  // RegisterCommandPlugin is refused
+    PrefsNotStored,       // SetWorldPluginData fails
+    ResourceUnreadable,   // no resource opens on any folder
+    LayoutMissing,        // LoadDialogResource finds no layout
+    IconUnreadable,       // bitmaps do not load
+    CloneNull,            // GetClone yields nothing
+    GetRangeFalse,        // BaseSelect::GetRange has no segment
+    NoActiveDocument,     // GetActiveDocument yields nothing
+    ModeUnreadable,       // the document's mode cannot be read
+    GadgetReadFails,      // GeDialog::GetFloat/GetInt32/GetBool get no answer
+    InitValuesRefused,    // the base GeDialog::InitValues answers false
+};
+const char* FaultName(Fault f);
+bool ParseFault(const std::string& name, Fault& out);
+
+struct MessageBox {
+    std::string text;
+    int32_t flags;
+};
+
+struct Command {
+    int32_t id = 0;
+    int32_t info = 0;
+    std::string name;
+    std::string help;
+    bool hasIcon = false;
+    os::Image icon;
+    void* object = nullptr;
+    TsCommandRoutes routes{};
+    struct Plugin* owner = nullptr;
+};
+
+// One loaded library: dlopen'ed, or linked into the program (tests).
+struct Plugin {
+    std::string folder;
+    std::string libraryPath;
+    void* library = nullptr;  // null for a linked-in plug-in
+    TsMainFn main = nullptr;
+    const TsModuleRecord* record = nullptr;
+    TsFilename* folderHandle = nullptr;
+    bool initialised = false;
+    bool started = false;
+};
+
+class Host {
+public:
+    struct Options {
+        std::string prefsFolder;  // where world preferences are kept; empty: in memory only
+        bool journal = true;
+    };
+
+    explicit Host(Options options);
+    ~Host();  // quits: end action, commands destroyed, libraries unloaded
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // The host whose table is being called. One host lives at a time.
+    static Host& Current();
+    static Host* CurrentOrNull();
+
+    const TsHostTable& Table() const { return table_; }
+
+    // ---- plug-ins
+    // Loads the plug-in library found in FOLDER (the file with this system's suffix) and starts it.
+    bool LoadPluginFolder(const std::string& folder, std::string& error);
+    // Loads every plug-in folder inside DIR.
+    bool LoadPluginsIn(const std::string& dir, std::string& error);
+    // A plug-in linked into this program: its entry function and module record.
+    bool LoadLinkedPlugin(const std::string& folder, TsMainFn main, const TsModuleRecord* record,
+                          std::string& error);
+    // Ends every plug-in (end action), destroys their commands, unloads the libraries.
+    void Quit();
+    const std::vector<std::unique_ptr<Plugin>>& Plugins() const { return plugins_; }
+    static const std::vector<std::string>& ProvidedFrameworks();
+
+    // Direct entry calls (for tests of the protocol).
+    int32_t CallMain(Plugin& p, int32_t action, void* p1, void* p2, void* p3);
+
+    // ---- commands
+    const std::vector<Command>& Commands() const { return commands_; }
+    Command* FindCommand(int32_t id);
+    bool RunCommand(int32_t id);           // the artist runs it from the menu: Execute
+    bool RestoreCommandLayout(int32_t id); // a saved layout holding its dialog is restored
+    int32_t CommandState(int32_t id);
+    bool AddCommand(const TsCommandPlugin& record);  // keeps copies of name, help and icon
+
+    // ---- host command states (autokey 12425, record commands ...)
+    void SetCommandEnabled(int32_t id, bool on) { commandEnabled_[id] = on; }
+    void SetCommandChecked(int32_t id, bool on) { commandChecked_[id] = on; }
+    bool CommandEnabled(int32_t id) const;
+    bool CommandChecked(int32_t id) const;
+
+    // ---- keyboard
+    void SetQualifiers(int32_t bits) { qualifiers_ = bits; }
+    int32_t Qualifiers() const { return qualifiers_; }
+
+    // ---- output the artist sees
+    const std::vector<std::string>& Console() const { return console_; }
+    const std::vector<MessageBox>& MessageBoxes() const { return messageBoxes_; }
+    const std::vector<std::string>& OpenedFiles() const { return openedFiles_; }
+    int EventCount() const { return events_; }
+    void ClearOutput();
+    // Receives each line as it happens: "console: ...", "message box: ...", "open file: ...".
+    std::function<void(const std::string&)> onOutput;
+    // Open files handed to GeExecuteFile with the desktop's opener (the program does; tests don't).
+    bool openFilesForReal = false;
+
+    void Print(const std::string& line);  // a console line
+    void ShowMessageBox(const std::string& text, int32_t flags);
+    void OpenFile(const std::string& path);
+    void AddEvent() { ++events_; }
+
+    // ---- preferences
+    const std::map<int32_t, Container>& Preferences() const { return prefs_; }
+    const Container* WorldData(int32_t id) const;
+    bool StoreWorldData(int32_t id, const Container& c);  // false: not stored, nothing lost
+    std::string PrefsPath() const;
+
+    // ---- faults, journal, live handles
+    void SetFault(Fault f, bool on);
+    bool HasFault(Fault f) const { return faults_.count(f) != 0; }
+    Journal journal;
+    LiveCounts live;
+    // Every handle given to a plug-in is registered until it comes back, so a handle released
+    // twice, or one never made, is reported instead of corrupting the host.
+    void Adopt(const void* handle) { handles_.insert(handle); }
+    bool Drop(const void* handle) { return handles_.erase(handle) != 0; }
+    bool Owns(const void* handle) const { return handles_.count(handle) != 0; }
+
+    // ---- the document and the dialogs
+    Scene scene;
+    DialogHost dialogs;
+
+    // ---- table pieces filled by each concern
+    static void FillCoreTable(TsHostTable& t);
+    static void FillSceneTable(TsHostTable& t);
+    static void FillDialogTable(TsHostTable& t);
+
+private:
+    bool StartPlugin(std::unique_ptr<Plugin> p, std::string& error);
+    void LoadPrefs();
+
+    Options options_;
+    TsHostTable table_{};
+    std::vector<std::unique_ptr<Plugin>> plugins_;
+    std::vector<Command> commands_;
+    std::map<int32_t, bool> commandEnabled_;
+    std::map<int32_t, bool> commandChecked_;
+    int32_t qualifiers_ = 0;
+    std::vector<std::string> console_;
+    std::vector<MessageBox> messageBoxes_;
+    std::vector<std::string> openedFiles_;
+    int events_ = 0;
+    std::map<int32_t, Container> prefs_;
+public:
+    // The view of a stored container that the plug-in reads; valid until the next read or store.
+    const TsContainer* WorldDataView(int32_t id);
+
+private:
+    std::map<int32_t, std::unique_ptr<TsContainer>> prefsViews_;
+    std::set<Fault> faults_;
+    std::unordered_set<const void*> handles_;
+};
+
+}  // namespace tshost

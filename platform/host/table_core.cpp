@@ -1,0 +1,300 @@
+// The table's core: memory, strings, file names, containers, resources, bitmaps, console,
+// message boxes, preferences and commands.
+#include <cstdlib>
+#include <cstring>
+
+#include "host.h"
+#include "os_extra.h"
+#include "string_table.h"
+
+namespace tshost {
+namespace {
+
+Host& H() { return Host::Current(); }
+
+template <class T>
+T* Track(T* p, long& counter) {
+    if (p) {
+        H().Adopt(p);
+        ++counter;
+    }
+    return p;
+}
+// False, with a console line, for a handle the host does not know.
+bool Untrack(const void* p, long& counter, const char* what) {
+    if (!p) return false;
+    if (!H().Drop(p)) {
+        H().Print(std::string("host: a ") + what + " was released twice or was never made");
+        return false;
+    }
+    --counter;
+    return true;
+}
+const std::string& Text(const TsString* s) {
+    static const std::string empty;
+    return s ? s->text : empty;
+}
+const std::string& Path(const TsFilename* f) {
+    static const std::string empty;
+    return f ? f->path : empty;
+}
+const Container& C(const TsContainer* c) {
+    static const Container empty;
+    return c ? c->c : empty;
+}
+
+// ---- memory
+
+void* AllocClear(size_t size, const char* file, int32_t line) {
+    TS_JOURNAL("AllocClear", uint64_t(size), std::string(file ? file : "?") + ":" + std::to_string(line));
+    if (H().HasFault(Fault::NoMemory)) return nullptr;
+    return Track(std::calloc(1, size ? size : 1), H().live.memory);
+}
+void MemFree(void* block) {
+    TS_JOURNAL("PrivateFreeWithDestructor");
+    if (Untrack(block, H().live.memory, "memory block")) std::free(block);
+}
+void CpuYield() {}
+
+// ---- strings
+
+TsString* StringFromUtf8(const char* text, int32_t length) {
+    std::string s = text && length > 0 ? std::string(text, size_t(length)) : std::string();
+    TS_JOURNAL("String::String", Q(s));
+    if (H().HasFault(Fault::NoStringMemory)) return nullptr;
+    return Track(new TsString{std::move(s)}, H().live.strings);
+}
+TsString* StringCopy(const TsString* s) {
+    TS_JOURNAL("String::String", Q(Text(s)));
+    if (H().HasFault(Fault::NoStringMemory)) return nullptr;
+    return Track(new TsString{Text(s)}, H().live.strings);
+}
+void StringFree(TsString* s) {
+    TS_JOURNAL("String::~String", Q(Text(s)));
+    if (Untrack(s, H().live.strings, "string")) delete s;
+}
+
+// ---- file names
+
+TsFilename* NewFilename(std::string path) { return Track(new TsFilename{std::move(path)}, H().live.filenames); }
+TsFilename* FilenameNew(const TsString* path) {
+    TS_JOURNAL("Filename::Filename", Q(Text(path)));
+    return NewFilename(Text(path));
+}
+TsFilename* FilenameCopy(const TsFilename* f) {
+    TS_JOURNAL("Filename::operator=", Q(Path(f)));
+    return NewFilename(Path(f));
+}
+TsFilename* FilenameJoin(const TsFilename* folder, const TsFilename* name) {
+    TS_JOURNAL("Filename::operator+", Q(Path(folder)), Q(Path(name)));
+    const std::string& a = Path(folder);
+    const std::string& b = Path(name);
+    if (a.empty()) return NewFilename(b);
+    if (b.empty()) return NewFilename(a);
+    return NewFilename(a.back() == '/' ? a + b : a + "/" + b);
+}
+TsString* FilenameGetString(const TsFilename* f) {
+    TS_JOURNAL("Filename::GetString", Q(Path(f)));
+    if (H().HasFault(Fault::NoStringMemory)) return nullptr;
+    return Track(new TsString{Path(f)}, H().live.strings);
+}
+void FilenameFree(TsFilename* f) {
+    TS_JOURNAL("Filename::~Filename", Q(Path(f)));
+    if (Untrack(f, H().live.filenames, "file name")) delete f;
+}
+
+// ---- containers
+
+TsContainer* ContainerNew() {
+    TS_JOURNAL("BaseContainer::BaseContainer");
+    return Track(new TsContainer{}, H().live.containers);
+}
+void ContainerFree(TsContainer* c) {
+    TS_JOURNAL("BaseContainer::~BaseContainer");
+    if (Untrack(c, H().live.containers, "container")) delete c;
+}
+uint8_t ContainerGetBool(const TsContainer* c, int32_t key, uint8_t def) {
+    TS_JOURNAL("BaseContainer::GetBool", key, def != 0);
+    return C(c).GetBool(key, def != 0);
+}
+int32_t ContainerGetInt32(const TsContainer* c, int32_t key, int32_t def) {
+    TS_JOURNAL("BaseContainer::GetInt32", key, def);
+    return C(c).GetInt32(key, def);
+}
+double ContainerGetFloat(const TsContainer* c, int32_t key, double def) {
+    TS_JOURNAL("BaseContainer::GetFloat", key, def);
+    return C(c).GetFloat(key, def);
+}
+void ContainerSetBool(TsContainer* c, int32_t key, uint8_t v) {
+    TS_JOURNAL("BaseContainer::SetBool", key, v != 0);
+    if (c) c->c.Set(key, Value::Bool(v != 0));
+}
+void ContainerSetInt32(TsContainer* c, int32_t key, int32_t v) {
+    TS_JOURNAL("BaseContainer::SetInt32", key, v);
+    if (c) c->c.Set(key, Value::Int32(v));
+}
+void ContainerSetFloat(TsContainer* c, int32_t key, double v) {
+    TS_JOURNAL("BaseContainer::SetFloat", key, v);
+    if (c) c->c.Set(key, Value::Float(v));
+}
+
+// ---- resources
+
+TsResource* ResourceOpen(const TsFilename* folder) {
+    const std::string& path = Path(folder);
+    TS_JOURNAL("GeResource::Init", Q(path));
+    if (H().HasFault(Fault::ResourceUnreadable) || path.empty() || !os::IsDirectory(path)) return nullptr;
+    auto r = std::make_unique<TsResource>();
+    r->folder = path;
+    const std::string table = path + "/strings.str";
+    std::string text;
+    if (os::PathExists(table)) {
+        std::string error;
+        if (!os::ReadFile(table, text) || !ParseStringTable(text, table, r->strings, error)) {
+            H().Print("host: resource not opened: " + (error.empty() ? table + ": cannot be read" : error));
+            return nullptr;
+        }
+    }
+    return Track(r.release(), H().live.resources);
+}
+void ResourceFree(TsResource* r) {
+    TS_JOURNAL("GeResource::Free", Q(r ? r->folder : std::string()));
+    if (Untrack(r, H().live.resources, "resource")) delete r;
+}
+TsString* ResourceLoadString(const TsResource* r, int32_t id) {
+    TS_JOURNAL("GeLoadString", id);
+    if (H().HasFault(Fault::NoStringMemory)) return nullptr;
+    std::string text;  // the host's default for a string it does not have: empty
+    if (r && H().Owns(r)) {
+        auto it = r->strings.find(id);
+        if (it != r->strings.end()) text = it->second;
+    }
+    return Track(new TsString{text}, H().live.strings);
+}
+
+// ---- bitmaps
+
+TsBitmap* BitmapAlloc() {
+    TS_JOURNAL("BaseBitmap::Alloc");
+    if (H().HasFault(Fault::NoBitmapMemory)) return nullptr;
+    return Track(new TsBitmap{}, H().live.bitmaps);
+}
+int32_t BitmapInit(TsBitmap* b, const TsFilename* path) {
+    TS_JOURNAL("BaseBitmap::Init", Q(Path(path)));
+    constexpr int32_t OK = 1, NOTEXISTING = -1, WRONGTYPE = 2, FILEERROR = 4;
+    if (!b) return FILEERROR;
+    b->loaded = false;
+    if (H().HasFault(Fault::IconUnreadable)) return FILEERROR;
+    if (!os::PathExists(Path(path))) return NOTEXISTING;
+    std::string error;
+    if (!os::DecodeTiff(Path(path), b->image, error)) return WRONGTYPE;
+    b->loaded = true;
+    return OK;
+}
+void BitmapFree(TsBitmap* b) {
+    TS_JOURNAL("BaseBitmap::Free");
+    if (Untrack(b, H().live.bitmaps, "bitmap")) delete b;
+}
+
+// ---- console and message boxes
+
+void GePrint(const TsString* line) {
+    TS_JOURNAL("GePrint", Q(Text(line)));
+    H().Print(Text(line));
+}
+int32_t GeMessageDialog(const TsString* text, int32_t flags) {
+    TS_JOURNAL("MessageDialog", Q(Text(text)), flags);
+    H().ShowMessageBox(Text(text), flags);
+    return 1;
+}
+
+// ---- preferences
+
+const TsContainer* WorldGet(int32_t id) {
+    TS_JOURNAL("GetWorldPluginData", id);
+    return H().WorldDataView(id);
+}
+uint8_t WorldSet(int32_t id, const TsContainer* data, uint8_t add) {
+    TS_JOURNAL("SetWorldPluginData", id, add != 0);
+    if (!data) return false;
+    return H().StoreWorldData(id, data->c);
+}
+
+// ---- commands
+
+uint8_t RegisterCommand(const TsCommandPlugin* rec) {
+    if (!rec) return false;
+    TS_JOURNAL("RegisterCommandPlugin", rec->id, Q(Text(rec->name)), rec->info, rec->icon ? "icon" : "none",
+               Q(Text(rec->help)));
+    Host& h = H();
+    if (h.HasFault(Fault::RegistrationRefused)) return false;
+    if (rec->plugin_type != TS_PLUGINTYPE_COMMAND || rec->api_version < TS_API_VERSION || !rec->object ||
+        !rec->routes.destroy) {
+        h.Print("host: registration of plug-in " + std::to_string(rec->id) + " refused: incomplete record");
+        return false;
+    }
+    if (h.FindCommand(rec->id)) {
+        h.Print("host: registration refused: plug-in ID " + std::to_string(rec->id) + " is taken");
+        return false;
+    }
+    return h.AddCommand(*rec);
+}
+uint8_t IsCommandEnabled(int32_t id) {
+    TS_JOURNAL("IsCommandEnabled", id);
+    return H().CommandEnabled(id);
+}
+uint8_t IsCommandChecked(int32_t id) {
+    TS_JOURNAL("IsCommandChecked", id);
+    return H().CommandChecked(id);
+}
+void EventAdd(int32_t flags) {
+    TS_JOURNAL("EventAdd", flags);
+    H().AddEvent();
+}
+uint8_t ExecuteFile(const TsFilename* path) {
+    TS_JOURNAL("GeExecuteFile", Q(Path(path)));
+    const std::string& p = Path(path);
+    H().OpenFile(p);
+    return !p.empty() && os::PathExists(p);
+}
+
+}  // namespace
+
+void Host::FillCoreTable(TsHostTable& t) {
+    t.alloc_clear = AllocClear;
+    t.mem_free = MemFree;
+    t.cpu_yield = CpuYield;
+    t.string_from_utf8 = StringFromUtf8;
+    t.string_copy = StringCopy;
+    t.string_free = StringFree;
+    t.filename_new = FilenameNew;
+    t.filename_copy = FilenameCopy;
+    t.filename_join = FilenameJoin;
+    t.filename_get_string = FilenameGetString;
+    t.filename_free = FilenameFree;
+    t.container_new = ContainerNew;
+    t.container_free = ContainerFree;
+    t.container_get_bool = ContainerGetBool;
+    t.container_get_int32 = ContainerGetInt32;
+    t.container_get_float = ContainerGetFloat;
+    t.container_set_bool = ContainerSetBool;
+    t.container_set_int32 = ContainerSetInt32;
+    t.container_set_float = ContainerSetFloat;
+    t.resource_open = ResourceOpen;
+    t.resource_free = ResourceFree;
+    t.resource_load_string = ResourceLoadString;
+    t.bitmap_alloc = BitmapAlloc;
+    t.bitmap_init = BitmapInit;
+    t.bitmap_free = BitmapFree;
+    t.print = GePrint;
+    t.message_dialog = GeMessageDialog;
+    t.world_plugin_data_get = WorldGet;
+    t.world_plugin_data_set = WorldSet;
+    t.register_command = RegisterCommand;
+    t.is_command_enabled = IsCommandEnabled;
+    t.is_command_checked = IsCommandChecked;
+    t.event_add = EventAdd;
+    t.execute_file = ExecuteFile;
+}
+
+}  // namespace tshost

@@ -1,0 +1,4 @@
+#include "host.h"
+namespace tshost {
+void Host::FillDialogTable(TsHostTable&) {}
+}
