@@ -2,11 +2,13 @@
 # Runs a Windows program under Wine and hands back its exit status.
 #
 #   wine-run.sh [--prefix DIR] PROGRAM.exe [ARGS...]
+#   wine-run.sh [--prefix DIR] --init     # only make the prefix
 #
 # Prefix: $WINEPREFIX if set, else --prefix DIR (the cross toolchain passes
 # one under the build tree), else a per-user cache folder. The first run
-# creates the prefix quietly (a few seconds, ~700 MB); concurrent first runs
-# (ctest -j) wait on a lock instead of racing wineboot.
+# creates the prefix quietly (about 5 s, ~700 MB); concurrent first runs
+# (ctest -j) wait on a lock instead of racing wineboot. Making it at build
+# time (--init) keeps that out of time-limited steps such as gtest discovery.
 #
 # Wine's C runtime writes text-mode "\r\n"; carriage returns are dropped
 # from stdout and stderr so ctest, gtest discovery and text comparisons see
@@ -21,7 +23,7 @@ if [ "${1:-}" = "--prefix" ]; then
   shift 2
 fi
 if [ $# -eq 0 ]; then
-  echo "usage: wine-run.sh [--prefix DIR] PROGRAM [ARGS...]" >&2
+  echo "usage: wine-run.sh [--prefix DIR] PROGRAM [ARGS...] | --init" >&2
   exit 2
 fi
 
@@ -51,18 +53,28 @@ if [ ! -e "$ready" ]; then
   (
     flock 9 || exit 1
     if [ ! -e "$ready" ]; then
-      # A prefix left half-made by an interrupted run is started over.
-      rm -rf "$WINEPREFIX"
-      if ! "$WINE" wineboot --init >/dev/null 2>&1; then
-        echo "wine-run.sh: could not create the Wine prefix $WINEPREFIX" >&2
-        exit 1
+      making=$WINEPREFIX/.tapstep-initialising
+      # Only a prefix we left half-made is wiped; anybody else's is kept.
+      [ -e "$making" ] && rm -rf "$WINEPREFIX"
+      if [ ! -e "$WINEPREFIX/system.reg" ]; then
+        mkdir -p "$WINEPREFIX" && touch "$making" || exit 1
+        # Neither Mono nor Gecko is installed; don't look for them.
+        if ! WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE" wineboot --init >/dev/null 2>&1; then
+          echo "wine-run.sh: could not create the Wine prefix $WINEPREFIX" >&2
+          exit 1
+        fi
+        # A crashing test should fail at once, not wait for winedbg.
+        "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
+          /v Debugger /t REG_SZ /d '' /f >/dev/null 2>&1
+        rm -f "$making"
       fi
-      # A crashing test should fail at once, not wait for winedbg.
-      "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
-        /v Debugger /t REG_SZ /d '' /f >/dev/null 2>&1
       touch "$ready"
     fi
   ) 9>"$WINEPREFIX.lock" || exit 1
+fi
+
+if [ "$1" = "--init" ]; then
+  exit 0
 fi
 
 if [ "${TAPSTEP_WINE_KEEP_CR:-0}" = 1 ]; then
