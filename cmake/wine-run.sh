@@ -77,6 +77,23 @@ if [ "$1" = "--init" ]; then
   exit 0
 fi
 
+# Wine's background processes (wineserver, services.exe, winedevice.exe)
+# outlive the program and keep the stderr they were started with; started by
+# the program they would hold our filter, or ctest, open for seconds after
+# it ends. So when no server runs for this prefix, start them on /dev/null.
+server_running() {
+  local dir id base
+  dir=$(cat "$WINEPREFIX/wineserver" 2>/dev/null) || return 1
+  id=$(stat -c '%d %i' "$WINEPREFIX" | awk '{ printf "%x-%x", $1, $2 }')
+  for base in "${TMPDIR:-/tmp}" /tmp; do
+    [ -S "$base/$dir/server-$id/socket" ] && return 0
+  done
+  return 1
+}
+if ! server_running; then
+  "$WINE" cmd.exe /c exit </dev/null >/dev/null 2>&1
+fi
+
 if [ "${TAPSTEP_WINE_KEEP_CR:-0}" = 1 ]; then
   exec "$WINE" "$@"
 fi

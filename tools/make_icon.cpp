@@ -25,7 +25,7 @@ double SegmentDistance(P p, P a, P b) {
 
 // Signed distance to a triangle: negative inside.
 double TriangleDistance(P p, P a, P b, P c) {
-    auto side = [](P p, P a, P b) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+    auto side = [](P q, P u, P v) { return (v.x - u.x) * (q.y - u.y) - (v.y - u.y) * (q.x - u.x); };
     double d = std::min({SegmentDistance(p, a, b), SegmentDistance(p, b, c), SegmentDistance(p, c, a)});
     double s1 = side(p, a, b), s2 = side(p, b, c), s3 = side(p, c, a);
     bool inside = (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);

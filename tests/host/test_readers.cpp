@@ -4,17 +4,21 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
+#include <thread>
 #include <tuple>
 
 #include "numfmt.h"
 #include "os.h"
+#include "os_extra.h"
 #include "prefs_file.h"
 #include "string_table.h"
 
@@ -194,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadPrefs{"AfterEnd", kHeader + "1 2 int32 3\nend 1\ngarbage\n", 4, "text after the end line"},
         BadPrefs{"BlankAfterEnd", kHeader + "end 0\n\n", 3, "text after the end line"},
         BadPrefs{"NulInValue", kHeader + std::string("1 2 int32 3\0", 12) + "\nend 1\n", 2, "bad int32 value \"3\\x00\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(PrefsFormat, EveryCutOfAFileIsDetected) {
     PrefsStore store;
@@ -258,7 +262,20 @@ TEST_F(PrefsFile, MissingUnreadableAndMalformed) {
 TEST_F(PrefsFile, FailedWriteKeepsTheOldFile) {
     PrefsStore store;
     store[1].Set(2, Value::Int32(3));
-    std::string error;
+    const std::string path = Path("prefs.txt");
+    const std::string old = kHeader + "1 2 int32 1\nend 1\n";
+    Write(path, old);
+    std::string error, now;
+
+    // The temporary cannot be made: a folder holds its name (works as root, too).
+    const std::string temp = path + ".tmp" + std::to_string(os::ProcessId());
+    ASSERT_TRUE(os::MakeDirectories(temp));
+    EXPECT_FALSE(WritePrefsFile(path, store, error));
+    EXPECT_NE(error.find(".tmp"), std::string::npos) << error;
+    ASSERT_TRUE(os::ReadFile(path, now));
+    EXPECT_EQ(now, old);
+    fs::remove(FromUtf8(temp));
+    fs::remove(FromUtf8(path));
 
     // Replacing fails: a folder stands where the file goes.
     const std::string folder = Path("taken");
@@ -364,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadStrings{"UnquotedText", kLead + "10001 Moves\n", 4, "double-quoted"},
         BadStrings{"NoSpace", kLead + "10001\"a\"\n", 4, "spaces between"},
         BadStrings{"ControlChar", kLead + std::string("10001 \"a\0b\"\n", 11), 4, "control character"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 // ---------------------------------------------------------------- TIFF
 
@@ -550,5 +567,37 @@ TEST_F(OsFiles, FoldersListingReplaceAndRemove) {
     EXPECT_FALSE(os::OpenWithDesktop(Path("missing.pdf"), error));
     EXPECT_NE(error.find("missing.pdf"), std::string::npos) << error;
 }
+
+#ifndef _WIN32
+// A stand-in opener on PATH records what it was given; the name is full of shell syntax.
+TEST_F(OsFiles, DesktopOpenerGetsThePathAsOneArgument) {
+    const std::string bin = Path("bin");
+    ASSERT_TRUE(os::MakeDirectories(bin));
+    Write(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$TAPSTEP_OPENER_LOG.part\"\n"
+                             "mv \"$TAPSTEP_OPENER_LOG.part\" \"$TAPSTEP_OPENER_LOG\"\n");
+    fs::permissions(FromUtf8(bin + "/xdg-open"), fs::perms::owner_all);
+    const std::string doc =
+        Path("a b; touch $TAPSTEP_OPENER_LOG.1 $(touch $TAPSTEP_OPENER_LOG.2) `touch $TAPSTEP_OPENER_LOG.3`.pdf");
+    Write(doc, "%PDF");
+    const std::string log = Path("opener.log");
+
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
+    setenv("TAPSTEP_OPENER_LOG", log.c_str(), 1);
+    std::string error;
+    const bool started = os::OpenWithDesktop(doc, error);
+    setenv("PATH", savedPath.c_str(), 1);
+    unsetenv("TAPSTEP_OPENER_LOG");
+    ASSERT_TRUE(started) << error;
+
+    // The opener runs on its own; wait for its record, without a deadline to meet.
+    std::string got;
+    for (int i = 0; i < 500 && !os::ReadFile(log, got); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(got, "1\n" + doc + "\n");
+    for (const char* n : {".1", ".2", ".3"}) EXPECT_FALSE(os::PathExists(log + n)) << "a shell ran " << n;
+}
+#endif
 
 } // namespace

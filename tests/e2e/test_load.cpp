@@ -1,0 +1,101 @@
+// The built libraries, loaded as the host loads them: module record, start lines, refusals.
+#include "host_fixture.h"
+#include "os.h"
+
+namespace tstest {
+namespace {
+
+class Load : public ::testing::Test {
+protected:
+    std::unique_ptr<tshost::Host> Start(std::vector<tshost::Fault> faults = {}) {
+        auto h = std::make_unique<tshost::Host>(tshost::Host::Options{prefs.path(), true});
+        for (auto f : faults) h->SetFault(f, true);
+        return h;
+    }
+    TempDir prefs;
+};
+
+struct Variant {
+    const char* name;
+    const char* folder;
+    std::vector<std::string> success;
+    std::vector<std::string> failure;
+};
+
+const Variant kVariants[] = {
+    {"windows", TAPSTEP_PLUGIN_DIR, {"Quorvane Software: Tap-Step successfully loaded."},
+     {"Quorvane Software: Failed to load Tap-Step"}},
+    {"macos", TAPSTEP_MACOS_VARIANT_DIR, {}, {"Failed to register the Tap-Step plugin."}},
+};
+
+TEST_F(Load, EachVariantWritesItsStartLines) {
+    for (const Variant& v : kVariants) {
+        SCOPED_TRACE(v.name);
+        {
+            auto h = Start();
+            std::string error;
+            ASSERT_TRUE(h->LoadPluginFolder(v.folder, error)) << error;
+            EXPECT_EQ(h->Console(), v.success);
+            ASSERT_NE(h->FindCommand(1026699), nullptr);
+            EXPECT_EQ(h->CommandState(1026699), 0x40000000);
+            h->Quit();
+            EXPECT_EQ(h->live.Total(), 0) << h->live.Describe();
+        }
+        {
+            auto h = Start({tshost::Fault::RegistrationRefused});
+            std::string error;
+            ASSERT_TRUE(h->LoadPluginFolder(v.folder, error)) << error;
+            EXPECT_EQ(h->Console(), v.failure);
+            EXPECT_FALSE(h->Plugins().front()->started);
+            h->Quit();
+            EXPECT_EQ(h->live.Total(), 0) << h->live.Describe();
+        }
+    }
+}
+
+TEST_F(Load, TheModuleRecordNamesTheNineFrameworksInOrder) {
+    auto h = Start();
+    std::string error;
+    ASSERT_TRUE(h->LoadPluginFolder(TAPSTEP_PLUGIN_DIR, error)) << error;
+    const TsModuleRecord* r = h->Plugins().front()->record;
+    EXPECT_EQ(std::string(r->module_id), "com.quorvane.tapstep");
+    std::vector<std::string> deps(r->dependencies, r->dependencies + r->dependency_count);
+    EXPECT_EQ(deps, tshost::Host::ProvidedFrameworks());
+}
+
+TEST_F(Load, AModuleNeedingAnUnknownFrameworkIsRefused) {
+    auto h = Start();
+    const char* const deps[] = {"net.maxon.core.framework", "net.maxon.render.framework"};
+    const TsModuleRecord record = {TS_MODULE_MAGIC, TS_API_VERSION, "com.example.other", 2, deps};
+    std::string error;
+    EXPECT_FALSE(h->LoadLinkedPlugin(TAPSTEP_PLUGIN_DIR, c4d_main, &record, error));
+    EXPECT_NE(error.find("needs the framework net.maxon.render.framework"), std::string::npos) << error;
+    EXPECT_TRUE(h->Plugins().empty());
+    EXPECT_TRUE(h->Console().empty()) << "the plug-in was never called";
+}
+
+TEST_F(Load, AFolderWithoutALibraryIsAClearError) {
+    auto h = Start();
+    TempDir empty;
+    std::string error;
+    EXPECT_FALSE(h->LoadPluginFolder(empty.path(), error));
+    EXPECT_NE(error.find("no plug-in library"), std::string::npos) << error;
+}
+
+TEST_F(Load, BeforeAnyInitTheLibraryStartsNothing) {
+    // A library of its own, not loaded by a host: no table has reached it yet.
+    std::string error;
+    void* lib = tshost::os::OpenLibrary(std::string(TAPSTEP_MACOS_VARIANT_DIR) + "/tapstep" +
+                                            tshost::os::PluginSuffix(), error);
+    ASSERT_NE(lib, nullptr) << error;
+    auto main = reinterpret_cast<TsMainFn>(tshost::os::FindSymbol(lib, "c4d_main"));
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main(TS_ACTION_START, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(main(TS_ACTION_MESSAGE, reinterpret_cast<void*>(intptr_t(1)), nullptr, nullptr), -1);
+    EXPECT_EQ(main(TS_ACTION_END, nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(main(TS_ACTION_QUERY, nullptr, nullptr, nullptr), 5);
+    tshost::os::CloseLibrary(lib);
+}
+
+}  // namespace
+}  // namespace tstest
