@@ -91,7 +91,10 @@ server_running() {
   return 1
 }
 if ! server_running; then
-  "$WINE" cmd.exe /c exit </dev/null >/dev/null 2>&1
+  (
+    flock 9
+    server_running || "$WINE" cmd.exe /c exit </dev/null >/dev/null 2>&1
+  ) 9>"$WINEPREFIX.lock"
 fi
 
 if [ "${TAPSTEP_WINE_KEEP_CR:-0}" = 1 ]; then

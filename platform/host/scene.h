@@ -1,14 +1,194 @@
-// The active document: its mode, its objects, the active list, undo and autokeying.
+// The active document: its mode, its objects, the active list, clones, undo and autokeying.
+// The table entries (table_scene.cpp) journal, count and check handles; the model lives here.
 #pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
 #include "tapstep_host.h"
 
-struct TsDocument;
+namespace tshost {
+
+class Scene;
+
+// A run of selected point indices, both ends included; first > last selects nothing.
+struct Segment {
+    int32_t first = 0, last = 0;
+};
+
+// What an undo step keeps of an object: everything but its identity.
+struct ObjectState {
+    TsVector pos{0, 0, 0}, scale{1, 1, 1}, rot{0, 0, 0};
+    std::vector<TsVector> points;
+    std::vector<Segment> segments;
+};
+
+// One hand-over to BaseDocument::AutoKey, as the host received it.
+struct AutoKeyCall {
+    std::string clone;   // the clone's journal name ("Cube.clone"), "null", or "unknown"
+    std::string object;  // likewise for the object
+    bool recursive = false, pos = false, scale = false, rot = false, param = false, pla = false;
+};
+
+// A key the host's autokeying made: channel pos.x ... rot.z, point.I.x ...
+struct Key {
+    std::string object;
+    std::string channel;
+    double value = 0;
+};
+
+}  // namespace tshost
+
+struct TsObject;
+
+// A point selection as the host holds it: segments in any order, possibly overlapping, possibly
+// naming indices outside the point array.
+struct TsSelect {
+    void Set(std::vector<tshost::Segment> segments);
+    const std::vector<tshost::Segment>& Segments() const { return segments_; }
+    // Distinct selected indices (at most the largest Int32).
+    int32_t Count() const { return count_; }
+    bool Contains(int64_t index) const;
+
+    TsObject* owner = nullptr;
+
+private:
+    std::vector<tshost::Segment> segments_;
+    int32_t count_ = 0;
+};
+
+struct TsObject {
+    std::string name;
+    TsVector pos{0, 0, 0}, scale{1, 1, 1}, rot{0, 0, 0};
+    // A point object has a point array (possibly empty) and, unless taken away, a selection.
+    bool pointObject = false;
+    std::vector<TsVector> points;
+    bool hasSelection = true;
+    TsSelect selection;
+
+    bool isClone = false;
+    long updates = 0;  // MSG_UPDATE messages received
+
+    // Name as the journal writes it: a clone is "NAME.clone".
+    std::string JournalName() const { return isClone ? name + ".clone" : name; }
+    tshost::ObjectState State() const;
+    void Restore(const tshost::ObjectState& s);
+    // Where the point array starts; never null for a point object, also when it is empty.
+    TsVector* PointData() { return points.empty() ? &noPoint_ : points.data(); }
+
+private:
+    TsVector noPoint_{0, 0, 0};
+};
+
+struct TsAtomArray {
+    std::vector<TsObject*> entries;
+};
+
+struct TsDocument {
+    tshost::Scene* scene = nullptr;
+};
 
 namespace tshost {
 
 class Scene {
 public:
-    TsDocument* ActiveDocument() { return nullptr; }
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // ---- the document
+    // The handle the plug-in gets; null under Fault::NoActiveDocument.
+    TsDocument* ActiveDocument();
+    TsDocument* Document() { return &doc_; }  // always, whatever the faults
+    bool IsDocument(const TsDocument* d) const { return d == &doc_; }
+    int32_t Mode() const { return mode_; }
+    void SetMode(int32_t mode) { mode_ = mode; }  // 11 objects (the default), 5 points, 6, 7, any
+
+    // ---- objects, in the order added. Names are not checked for clashes here (the session does).
+    TsObject* AddObject(const std::string& name, TsVector pos = {0, 0, 0}, TsVector scale = {1, 1, 1},
+                        TsVector rot = {0, 0, 0});
+    // A point object with an empty but present selection; set one with obj->selection.Set(...).
+    TsObject* AddPointObject(const std::string& name, std::vector<TsVector> points,
+                             std::vector<Segment> selection = {});
+    TsObject* Find(const std::string& name) const;
+    const std::vector<std::unique_ptr<TsObject>>& Objects() const { return objects_; }
+    // Empties the document: objects, active list, undo and redo, hand-overs and keys. Live clones
+    // stay until handed over.
+    void Clear();
+
+    // ---- the active list, in order; null entries are allowed (and handed out as they are)
+    void SetActive(std::vector<TsObject*> list) { active_ = std::move(list); }
+    const std::vector<TsObject*>& Active() const { return active_; }
+
+    // ---- handles the table checks before it touches them
+    bool Knows(const TsObject* o) const;  // a scene object or a live clone
+    bool IsLiveClone(const TsObject* o) const { return o && clones_.count(o) != 0; }
+    bool KnowsSelect(const TsSelect* s) const;
+    bool KnowsArray(const TsAtomArray* a) const { return a && arrays_.count(a) != 0; }
+
+    // ---- clones (COPYFLAGS::NO_HIERARCHY: the object's own data, nothing below it)
+    TsObject* Clone(const TsObject& o);
+    bool ReleaseClone(TsObject* clone);  // false: not a live clone
+    size_t LiveClones() const { return clones_.size(); }
+
+    // ---- atom arrays handed out
+    TsAtomArray* NewArray();
+    bool FreeArray(TsAtomArray* a);  // false: not one of ours
+
+    // ---- undo
+    bool StartUndo();   // opens a group, or nests inside the open one
+    bool EndUndo();     // false when no group is open
+    int OpenUndoGroups() const { return undoDepth_; }
+    // Snapshots the object as it is now into the open group; false outside a group.
+    bool AddUndo(TsObject& o);
+    // Restores every snapshot of the last non-empty group, last first; false when none or while
+    // a group is open.
+    bool Undo();
+    bool Redo();  // re-applies what the last Undo replaced
+    size_t UndoSteps() const { return undo_.size(); }
+    size_t RedoSteps() const { return redo_.size(); }
+    // The objects of the last group's snapshots, in recording order (tests).
+    std::vector<const TsObject*> LastUndoGroup() const;
+
+    // ---- autokeying
+    // Records the hand-over and makes a key for each channel whose flag is set and whose value
+    // differs (bit for bit) between clone and object. Either may be null.
+    void AutoKey(const TsObject* clone, const TsObject* object, const AutoKeyCall& call);
+    const std::vector<AutoKeyCall>& HandOvers() const { return handOvers_; }
+    const std::vector<Key>& Keys() const { return keys_; }
+
+private:
+    struct Snapshot {
+        TsObject* object;
+        ObjectState state;
+    };
+    using Group = std::vector<Snapshot>;
+    static Group Apply(Group& group, bool lastFirst);
+    void Register(TsObject* o);
+    void Unregister(const TsObject* o);
+
+    TsDocument doc_;
+    int32_t mode_ = 11;
+    std::vector<std::unique_ptr<TsObject>> objects_;
+    std::vector<TsObject*> active_;
+    std::unordered_set<const TsObject*> known_;
+    std::unordered_set<const TsSelect*> selects_;
+    std::unordered_set<const TsObject*> clones_;
+    std::unordered_set<const TsAtomArray*> arrays_;
+    // The handle looked up last: the table asks about the same one several times in a row.
+    mutable const TsObject* lastObject_ = nullptr;
+    mutable const TsSelect* lastSelect_ = nullptr;
+
+    int undoDepth_ = 0;
+    Group open_;
+    std::vector<Group> undo_, redo_;
+
+    std::vector<AutoKeyCall> handOvers_;
+    std::vector<Key> keys_;
 };
 
 }  // namespace tshost
