@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include <dirent.h>
@@ -182,11 +183,15 @@ bool OpenWithDesktop(const std::string& path, std::string& error) {
         error = "cannot start xdg-open for " + path + ": " + Reason(rc);
         return false;
     }
-    // Not waited for here; a detached reaper keeps it from lingering as a zombie.
-    std::thread([pid] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    }).detach();
+    // Not waited for here; a detached reaper keeps it from lingering as a zombie. Without a
+    // thread to spare it is reaped at exit instead, which is harmless.
+    try {
+        std::thread([pid] {
+            int status = 0;
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+        }).detach();
+    } catch (const std::system_error&) {
+    }
     return true;
 }
 

@@ -1,0 +1,249 @@
+#include "scene.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host.h"
+
+// ---- selections
+
+void TsSelect::Set(std::vector<tshost::Segment> segments) {
+    segments_ = std::move(segments);
+    // Distinct indices: the runs merged, as the selection holds them (outside the array too).
+    std::vector<tshost::Segment> runs;
+    for (const auto& s : segments_)
+        if (s.first <= s.last) runs.push_back(s);
+    std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    int64_t count = 0, end = INT64_MIN;  // end: one past the last index counted
+    for (const auto& r : runs) {
+        const int64_t from = std::max<int64_t>(r.first, end);
+        const int64_t to = int64_t(r.last) + 1;
+        if (to > from) count += to - from;
+        end = std::max(end, to);
+    }
+    count_ = int32_t(std::min<int64_t>(count, INT32_MAX));
+}
+
+bool TsSelect::Contains(int64_t index) const {
+    for (const auto& s : segments_)
+        if (s.first <= index && index <= s.last) return true;
+    return false;
+}
+
+// ---- objects
+
+tshost::ObjectState TsObject::State() const { return {pos, scale, rot, points, selection.Segments()}; }
+
+void TsObject::Restore(const tshost::ObjectState& s) {
+    pos = s.pos;
+    scale = s.scale;
+    rot = s.rot;
+    points = s.points;
+    selection.Set(s.segments);
+}
+
+namespace tshost {
+
+Scene::Scene() { doc_.scene = this; }
+
+Scene::~Scene() {
+    for (const TsObject* c : clones_) delete c;
+    for (const TsAtomArray* a : arrays_) delete a;
+}
+
+TsDocument* Scene::ActiveDocument() {
+    const Host* h = Host::CurrentOrNull();
+    return h && h->HasFault(Fault::NoActiveDocument) ? nullptr : &doc_;
+}
+
+void Scene::Register(TsObject* o) {
+    o->selection.owner = o;
+    known_.insert(o);
+    if (o->pointObject) selects_.insert(&o->selection);
+}
+
+void Scene::Unregister(const TsObject* o) {
+    known_.erase(o);
+    selects_.erase(&o->selection);
+    if (lastObject_ == o) lastObject_ = nullptr;
+    if (lastSelect_ == &o->selection) lastSelect_ = nullptr;
+}
+
+TsObject* Scene::AddObject(const std::string& name, TsVector pos, TsVector scale, TsVector rot) {
+    auto o = std::make_unique<TsObject>();
+    o->name = name;
+    o->pos = pos;
+    o->scale = scale;
+    o->rot = rot;
+    Register(o.get());
+    objects_.push_back(std::move(o));
+    return objects_.back().get();
+}
+
+TsObject* Scene::AddPointObject(const std::string& name, std::vector<TsVector> points,
+                                std::vector<Segment> selection) {
+    auto o = std::make_unique<TsObject>();
+    o->name = name;
+    o->pointObject = true;
+    o->points = std::move(points);
+    o->selection.Set(std::move(selection));
+    Register(o.get());
+    objects_.push_back(std::move(o));
+    return objects_.back().get();
+}
+
+TsObject* Scene::Find(const std::string& name) const {
+    for (const auto& o : objects_)
+        if (o->name == name) return o.get();
+    return nullptr;
+}
+
+void Scene::Clear() {
+    for (const auto& o : objects_) Unregister(o.get());
+    objects_.clear();
+    active_.clear();
+    open_.clear();
+    undo_.clear();
+    redo_.clear();
+    handOvers_.clear();
+    keys_.clear();
+}
+
+bool Scene::Knows(const TsObject* o) const {
+    if (!o) return false;
+    if (o == lastObject_) return true;
+    if (!known_.count(o)) return false;
+    lastObject_ = o;
+    return true;
+}
+
+bool Scene::KnowsSelect(const TsSelect* s) const {
+    if (!s) return false;
+    if (s == lastSelect_) return true;
+    if (!selects_.count(s)) return false;
+    lastSelect_ = s;
+    return true;
+}
+
+// ---- clones and arrays
+
+TsObject* Scene::Clone(const TsObject& o) {
+    auto* c = new TsObject(o);
+    c->isClone = true;
+    c->updates = 0;
+    Register(c);
+    clones_.insert(c);
+    return c;
+}
+
+bool Scene::ReleaseClone(TsObject* clone) {
+    if (!IsLiveClone(clone)) return false;
+    Unregister(clone);
+    clones_.erase(clone);
+    delete clone;
+    return true;
+}
+
+TsAtomArray* Scene::NewArray() {
+    auto* a = new TsAtomArray;
+    arrays_.insert(a);
+    return a;
+}
+
+bool Scene::FreeArray(TsAtomArray* a) {
+    if (!KnowsArray(a)) return false;
+    arrays_.erase(a);
+    delete a;
+    return true;
+}
+
+// ---- undo
+
+bool Scene::StartUndo() {
+    if (undoDepth_++ == 0) open_.clear();
+    return true;
+}
+
+bool Scene::EndUndo() {
+    if (undoDepth_ == 0) return false;
+    if (--undoDepth_ == 0 && !open_.empty()) {
+        undo_.push_back(std::move(open_));
+        open_.clear();
+        redo_.clear();
+    }
+    return true;
+}
+
+bool Scene::AddUndo(TsObject& o) {
+    // A clone goes away with its hand-over: an undo step could not bring it back.
+    if (undoDepth_ == 0 || o.isClone) return false;
+    open_.push_back({&o, o.State()});
+    return true;
+}
+
+// Puts each snapshot's state into its object; answers what it replaced, in the group's order.
+Scene::Group Scene::Apply(Group& group, bool lastFirst) {
+    Group replaced(group.size(), Snapshot{nullptr, {}});
+    for (size_t k = 0; k < group.size(); ++k) {
+        const size_t i = lastFirst ? group.size() - 1 - k : k;
+        replaced[i] = {group[i].object, group[i].object->State()};
+        group[i].object->Restore(group[i].state);
+    }
+    return replaced;
+}
+
+bool Scene::Undo() {
+    if (undoDepth_ != 0 || undo_.empty()) return false;
+    Group g = std::move(undo_.back());
+    undo_.pop_back();
+    redo_.push_back(Apply(g, true));
+    return true;
+}
+
+bool Scene::Redo() {
+    if (undoDepth_ != 0 || redo_.empty()) return false;
+    Group g = std::move(redo_.back());
+    redo_.pop_back();
+    undo_.push_back(Apply(g, false));
+    return true;
+}
+
+std::vector<const TsObject*> Scene::LastUndoGroup() const {
+    std::vector<const TsObject*> v;
+    if (!undo_.empty())
+        for (const auto& s : undo_.back()) v.push_back(s.object);
+    return v;
+}
+
+// ---- autokeying
+
+namespace {
+bool Differ(double a, double b) { return std::memcmp(&a, &b, sizeof a) != 0; }
+
+void KeyVector(std::vector<Key>& keys, const std::string& object, const std::string& channel, const TsVector& before,
+               const TsVector& after) {
+    if (Differ(before.x, after.x)) keys.push_back({object, channel + ".x", after.x});
+    if (Differ(before.y, after.y)) keys.push_back({object, channel + ".y", after.y});
+    if (Differ(before.z, after.z)) keys.push_back({object, channel + ".z", after.z});
+}
+}  // namespace
+
+void Scene::AutoKey(const TsObject* clone, const TsObject* object, const AutoKeyCall& call) {
+    handOvers_.push_back(call);
+    if (!clone || !object) return;
+    if (call.pos) KeyVector(keys_, object->name, "pos", clone->pos, object->pos);
+    if (call.scale) KeyVector(keys_, object->name, "scale", clone->scale, object->scale);
+    if (call.rot) KeyVector(keys_, object->name, "rot", clone->rot, object->rot);
+    // Parameters: this document's objects have none beyond the three vectors.
+    if (call.pla) {
+        const size_t n = std::min(clone->points.size(), object->points.size());
+        for (size_t i = 0; i < n; ++i) {
+            const TsVector& a = clone->points[i];
+            const TsVector& b = object->points[i];
+            if (Differ(a.x, b.x) || Differ(a.y, b.y) || Differ(a.z, b.z))
+                KeyVector(keys_, object->name, "point." + std::to_string(i), a, b);
+        }
+    }
+}
+
+}  // namespace tshost
