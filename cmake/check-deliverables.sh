@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks a built plug-in library against what its platform's host accepts:
-# what it loads, and that it exports exactly the entry point and the two
-# module records.
+# what it loads and imports, that it exports exactly the entry point and the
+# two module records, and that its folder holds the plug-in's files.
 #
 #   check-deliverables.sh linux   LIB.so
 #   check-deliverables.sh windows LIB.xdl64
@@ -12,6 +12,20 @@
 set -u
 
 EXPORTS="c4d_main g_CpuYieldDelegate g_maxon"
+
+# The names each library may import. The plug-in reaches everything through the host's table,
+# so only the toolchains' start code and the memory calls a compiler makes on its own appear;
+# a call the plug-in's code adds (printf, say) fails the check. macOS: the names of the
+# libSystem stub it links against.
+IMPORTS_COMPILER="memcmp memcpy memmove memset"
+IMPORTS_LINUX="$IMPORTS_COMPILER __cxa_finalize __gmon_start__ __stack_chk_fail
+  _ITM_deregisterTMCloneTable _ITM_registerTMCloneTable"
+# mingw-w64's DLL start code: CRT start-up and teardown, TLS callbacks, pseudo-relocations.
+IMPORTS_WINDOWS="$IMPORTS_COMPILER DeleteCriticalSection EnterCriticalSection GetLastError
+  InitializeCriticalSection LeaveCriticalSection Sleep TlsGetValue VirtualProtect VirtualQuery
+  __iob_func _amsg_exit _initterm _lock _unlock abort calloc free fwrite malloc realloc strlen
+  strncmp vfprintf"
+MACOS_STUB=$(dirname "${BASH_SOURCE[0]}")/macos/libSystem.tbd
 
 usage() {
   echo "usage: check-deliverables.sh linux LIB.so | windows LIB.xdl64 | macos LIB.xlib" >&2
@@ -45,7 +59,7 @@ joined() { local w; w=$(sed '/^$/d' | tr '\n' ' ' | sed 's/ *$//'); echo "${w:-n
 # check_exports FOUND_LIST: the library's own exported names, one a line
 check_exports() {
   local found want extra missing
-  found=$(sort -u)
+  found=$(sed '/^$/d' | sort -u)
   want=$(echo "$EXPORTS" | sorted)
   missing=$(comm -13 <(echo "$found") <(echo "$want") | sed '/^$/d')
   extra=$(comm -23 <(echo "$found") <(echo "$want") | sed '/^$/d')
@@ -56,6 +70,18 @@ check_exports() {
     [ -n "$missing" ] && why="missing: $(echo "$missing" | joined)"
     [ -n "$extra" ] && why="${why:+$why; }unexpected: $(echo "$extra" | joined)"
     fail "exports wrong: $why (want exactly: $(echo "$want" | joined))"
+  fi
+}
+
+# check_imports ALLOWED: FOUND on stdin, the library's imported names, one a line
+check_imports() {
+  local found extra
+  found=$(sed '/^$/d' | sort -u)
+  extra=$(comm -23 <(echo "$found") <(echo "$1" | sorted) | sed '/^$/d')
+  if [ -z "$extra" ]; then
+    ok "imports only allowed names ($(echo "$found" | joined))"
+  else
+    fail "imports names outside the allowed set: $(echo "$extra" | joined)"
   fi
 }
 
@@ -79,11 +105,14 @@ check_linux() {
     fail "needs libraries other than libc.so.6/libm.so.6: $(echo "$bad" | joined)"
   fi
 
+  check_imports "$IMPORTS_LINUX" < <(readelf --dyn-syms -W "$lib" |
+    awk '$1 ~ /^[0-9]+:$/ && $7 == "UND" && $8 != "" { sub(/@.*/, "", $8); print $8 }')
+
   # Defined, global or weak, visible names of the dynamic symbol table.
   syms=$(readelf --dyn-syms -W "$lib" |
     awk '$1 ~ /^[0-9]+:$/ && $7 != "UND" && ($5 == "GLOBAL" || $5 == "WEAK") &&
          $6 == "DEFAULT" && $4 != "SECTION" && $4 != "FILE" { sub(/@.*/, "", $8); print $8 }')
-  echo "$syms" | sed '/^$/d' | check_exports
+  check_exports <<<"$syms"
 }
 
 check_windows() {
@@ -107,12 +136,20 @@ check_windows() {
     fail "imports DLLs other than KERNEL32.dll/msvcrt.dll: $(echo "$bad" | joined)"
   fi
 
+  # Member names under each DLL of the import tables (by name or by ordinal).
+  check_imports "$IMPORTS_WINDOWS" < <(echo "$dump" |
+    sed -n '/^The Import Tables/,/^The Export Tables/p' |
+    awk '/^[[:space:]]*DLL Name:/ { on = 1; next }
+         on && /^[[:space:]]*vma:/ { next }
+         on && /^[[:space:]]*$/ { on = 0; next }
+         on { print $NF }')
+
   # Names listed under the export name table, up to the next blank line.
   exports=$(echo "$dump" |
     awk '/^\[Ordinal\/Name Pointer\] Table/ { on = 1; next }
          on && /^[[:space:]]*$/ { on = 0 }
          on && /^[[:space:]]*\[[[:space:]]*[0-9]+\][[:space:]]+[^[:space:]]+$/ { print $NF }')
-  echo "$exports" | sed '/^$/d' | check_exports
+  check_exports <<<"$exports"
 }
 
 check_macos() {
@@ -149,16 +186,44 @@ check_macos() {
     fail "binds symbols outside libSystem: $(echo "$bad" | paste -sd, - | sed 's/,/, /g')"
   fi
 
+  local allowed
+  allowed=$(sed -n '/symbols:/,/]/p' "$MACOS_STUB" | sed 's/.*symbols://' | tr -d '[],' | sorted)
+  if [ -z "$allowed" ]; then
+    fail "no symbol list in $MACOS_STUB"
+  else
+    check_imports "$allowed" < <(echo "$binds" | awk 'NF { print $2 }')
+  fi
+
   exports=$($objdump --macho --exports-trie "$lib" 2>/dev/null |
     awk '/^0x[0-9A-Fa-f]+[[:space:]]+_/ { sub(/^_/, "", $2); print $2 }')
-  echo "$exports" | sed '/^$/d' | check_exports
+  check_exports <<<"$exports"
 }
+
+# The installed folder around the library: what the plug-in opens at start and on Help.
+check_folder() {
+  local dir missing= f
+  dir=$(dirname "$lib")
+  for f in res/strings.str res/tapstep.tif dialogs/tapstep.dlg TapStep.pdf; do
+    [ -s "$dir/$f" ] || missing="$missing $f"
+  done
+  if [ -n "$missing" ]; then
+    fail "its folder lacks:$missing"
+  elif [ "$(head -c 5 "$dir/TapStep.pdf")" != "%PDF-" ]; then
+    fail "its folder's TapStep.pdf is not a PDF"
+  else
+    ok "its folder holds res/, dialogs/ and TapStep.pdf"
+  fi
+}
+
+# (The checks read from redirections, not pipes: a pipe would run them in a subshell and lose
+# what they record in $failed.)
 
 case $kind in
   linux) check_linux ;;
   windows) check_windows ;;
   macos) check_macos ;;
 esac
+check_folder
 
 if [ $failed -ne 0 ]; then
   echo "FAIL: $lib is not a valid $kind plug-in library"

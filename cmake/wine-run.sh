@@ -59,18 +59,20 @@ if [ ! -e "$ready" ]; then
       if [ ! -e "$WINEPREFIX/system.reg" ]; then
         mkdir -p "$WINEPREFIX" && touch "$making" || exit 1
         # Neither Mono nor Gecko is installed; don't look for them.
-        if ! WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE" wineboot --init >/dev/null 2>&1; then
+        if ! WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE" wineboot --init </dev/null >/dev/null 2>&1 9>&-; then
           echo "wine-run.sh: could not create the Wine prefix $WINEPREFIX" >&2
           exit 1
         fi
         # A crashing test should fail at once, not wait for winedbg.
         "$WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
-          /v Debugger /t REG_SZ /d '' /f >/dev/null 2>&1
+          /v Debugger /t REG_SZ /d '' /f </dev/null >/dev/null 2>&1 9>&-
         rm -f "$making"
       fi
       touch "$ready"
     fi
   ) 9>"$WINEPREFIX.lock" || exit 1
+  # (Wine is started with the lock closed: a lingering wineserver that
+  # inherited it would hold every other run back until it exits.)
 fi
 
 if [ "$1" = "--init" ]; then
@@ -93,7 +95,7 @@ server_running() {
 if ! server_running; then
   (
     flock 9
-    server_running || "$WINE" cmd.exe /c exit </dev/null >/dev/null 2>&1
+    server_running || "$WINE" cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&-
   ) 9>"$WINEPREFIX.lock"
 fi
 

@@ -86,6 +86,8 @@ TsObject* Scene::AddPointObject(const std::string& name, std::vector<TsVector> p
     o->name = name;
     o->pointObject = true;
     o->points = std::move(points);
+    // Exactly as long as it has points: a write past the end meets the sanitizer, not spare room.
+    o->points.shrink_to_fit();
     o->selection.Set(std::move(selection));
     Register(o.get());
     objects_.push_back(std::move(o));
@@ -117,9 +119,7 @@ bool Scene::Knows(const TsObject* o) const {
     return true;
 }
 
-bool Scene::KnowsSelect(const TsSelect* s) const {
-    if (!s) return false;
-    if (s == lastSelect_) return true;
+bool Scene::LookUpSelect(const TsSelect* s) const {
     if (!selects_.count(s)) return false;
     lastSelect_ = s;
     return true;

@@ -127,7 +127,9 @@ public:
     // ---- handles the table checks before it touches them
     bool Knows(const TsObject* o) const;  // a scene object or a live clone
     bool IsLiveClone(const TsObject* o) const { return o && clones_.count(o) != 0; }
-    bool KnowsSelect(const TsSelect* s) const;
+    bool KnowsSelect(const TsSelect* s) const { return s && (s == lastSelect_ || LookUpSelect(s)); }
+    // The selection last looked up, known without a look-up.
+    bool IsLastSelect(const TsSelect* s) const { return s && s == lastSelect_; }
     bool KnowsArray(const TsAtomArray* a) const { return a && arrays_.count(a) != 0; }
 
     // ---- clones (COPYFLAGS::NO_HIERARCHY: the object's own data, nothing below it)
@@ -168,6 +170,7 @@ private:
     };
     using Group = std::vector<Snapshot>;
     static Group Apply(Group& group, bool lastFirst);
+    bool LookUpSelect(const TsSelect* s) const;
     void Register(TsObject* o);
     void Unregister(const TsObject* o);
 

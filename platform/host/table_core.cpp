@@ -91,7 +91,7 @@ TsFilename* FilenameJoin(const TsFilename* folder, const TsFilename* name) {
     const std::string& b = Path(name);
     if (a.empty()) return NewFilename(b);
     if (b.empty()) return NewFilename(a);
-    return NewFilename(a.back() == '/' ? a + b : a + "/" + b);
+    return NewFilename(a.back() == '/' || a.back() == '\\' ? a + b : a + "/" + b);
 }
 TsString* FilenameGetString(const TsFilename* f) {
     TS_JOURNAL("Filename::GetString", Q(Path(f)));

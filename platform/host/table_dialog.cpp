@@ -1,26 +1,280 @@
-// Placeholder until host dialogs exist: a dialog is made and freed, nothing more.
+// The table's dialog entries: host dialogs, their windows' gadgets and menu bars, the keyboard.
+// Each checks the dialog it is given: an unknown one gets a "host: ..." line, never a crash.
 #include "host.h"
-
-struct TsDialog {
-    TsDialogMessageFn fn;
-    void* user;
-};
 
 namespace tshost {
 namespace {
-TsDialog* DialogNew(TsDialogMessageFn fn, void* user) {
-    TS_JOURNAL("GeDialog::GeDialog");
-    ++Host::Current().live.dialogs;
-    return new TsDialog{fn, user};
+
+constexpr int32_t kDlgTypeAsync = 20;
+constexpr int32_t kInputKeyboard = FourCC('k', 'e', 'y', 'b');
+constexpr int32_t kInputQualifier = FourCC('i', 'p', 'q', 'a');
+
+Host& H() { return Host::Current(); }
+DialogHost& D() { return Host::Current().dialogs; }
+
+const std::string& Text(const TsString* s) {
+    static const std::string empty;
+    return s ? s->text : empty;
 }
+
+bool Known(const char* op, const TsDialog* d) {
+    if (D().Knows(d)) return true;
+    H().Print(std::string("host: ") + op + " was given " + (d ? "a dialog" : "a null dialog") +
+              " the host does not know");
+    return false;
+}
+
+// The gadget ID of the dialog's open window, or null (no window, no such gadget).
+Gadget* Find(const char* op, TsDialog* d, int32_t id) {
+    if (!Known(op, d) || !d->window) return nullptr;
+    return d->window->Find(id);
+}
+
+// The window whose menu bar is built; a call without one is reported.
+Window* MenuWindow(const char* op, TsDialog* d) {
+    if (!Known(op, d)) return nullptr;
+    if (!d->window) H().Print(std::string("host: ") + op + " on a dialog without a window");
+    return d->window.get();
+}
+
+std::string MenuName(const Window& w) { return "host: the menu bar of dialog " + std::to_string(w.pluginId); }
+
+// ---- dialogs and windows
+
+TsDialog* DialogNew(TsDialogMessageFn message, void* user) {
+    TS_JOURNAL("GeDialog::GeDialog");
+    TsDialog* d = D().New(message, user);
+    ++H().live.dialogs;
+    return d;
+}
+
 void DialogFree(TsDialog* d) {
     TS_JOURNAL("GeDialog::~GeDialog");
-    --Host::Current().live.dialogs;
-    delete d;
+    if (!d) return;
+    if (!D().Knows(d)) {
+        H().Print("host: a dialog was released twice or was never made");
+        return;
+    }
+    D().Free(d);
+    --H().live.dialogs;
 }
+
+uint8_t DialogOpen(TsDialog* d, int32_t type, int32_t pluginId, int32_t x, int32_t y, int32_t w, int32_t h,
+                   int32_t subId, int32_t flags) {
+    TS_JOURNAL("GeDialog::Open", type, pluginId, x, y, w, h, subId, flags);
+    if (!Known("GeDialog::Open", d)) return false;
+    if (type != kDlgTypeAsync) {
+        H().Print("host: GeDialog::Open: this host opens dialogs of type 20 (asynchronous) only, not " +
+                  std::to_string(type));
+        return false;
+    }
+    return D().Open(d, pluginId, subId);
+}
+
+uint8_t DialogRestoreLayout(TsDialog* d, int32_t pluginId, int32_t subId, void* secret) {
+    TS_JOURNAL("GeDialog::RestoreLayout", pluginId, subId, secret ? "layout" : "null");
+    if (!Known("GeDialog::RestoreLayout", d)) return false;
+    if (!secret) {
+        H().Print("host: GeDialog::RestoreLayout without the saved layout's data");
+        return false;
+    }
+    return D().Open(d, pluginId, subId);
+}
+
+uint8_t DialogInitValues(TsDialog* d) {
+    TS_JOURNAL("GeDialog::InitValues");
+    if (!Known("GeDialog::InitValues", d) || H().HasFault(Fault::InitValuesRefused)) return false;
+    return d->window != nullptr;
+}
+
+uint8_t DialogLoadResource(TsDialog* d, int32_t id, const TsResource* r, int32_t flags) {
+    const bool known = r && H().Owns(r);
+    TS_JOURNAL("GeDialog::LoadDialogResource", id, known ? Q(r->folder) : std::string(r ? "unknown" : "null"), flags);
+    if (!Known("GeDialog::LoadDialogResource", d)) return false;
+    return D().LoadLayout(d, id, known ? r : nullptr);
+}
+
+// ---- gadgets
+
+uint8_t SetFloat(TsDialog* d, int32_t id, double value, double min, double max, double step, int32_t format,
+                 double min2, double max2, uint8_t quadscale, uint8_t tristate) {
+    TS_JOURNAL("GeDialog::SetFloat", id, value, min, max, step, FourCCText(format), min2, max2, quadscale != 0,
+               tristate != 0);
+    Gadget* g = Find("GeDialog::SetFloat", d, id);
+    if (!g || g->kind != GadgetKind::Float) return false;
+    g->min = min;
+    g->max = max;
+    g->step = step;
+    g->format = format;
+    g->value = DialogHost::ClampFloat(value, min, max);
+    return true;
+}
+
+uint8_t SetInt32(TsDialog* d, int32_t id, int32_t value, int32_t min, int32_t max, int32_t step, uint8_t tristate,
+                 int32_t min2, int32_t max2) {
+    TS_JOURNAL("GeDialog::SetInt32", id, value, min, max, step, tristate != 0, min2, max2);
+    Gadget* g = Find("GeDialog::SetInt32", d, id);
+    if (!g || (g->kind != GadgetKind::Int && g->kind != GadgetKind::Chooser)) return false;
+    g->min = min;
+    g->max = max;
+    g->step = step;
+    // The chooser holds a value of no entry too; it then shows none.
+    g->value = DialogHost::ClampInt(value, min, max);
+    return true;
+}
+
+uint8_t SetBool(TsDialog* d, int32_t id, uint8_t value, uint8_t tristate) {
+    TS_JOURNAL("GeDialog::SetBool", id, value != 0, tristate != 0);
+    Gadget* g = Find("GeDialog::SetBool", d, id);
+    if (!g || g->kind != GadgetKind::Check) return false;
+    g->on = value != 0;
+    return true;
+}
+
+uint8_t SetString(TsDialog* d, int32_t id, const TsString* text, uint8_t tristate, int32_t flags) {
+    TS_JOURNAL("GeDialog::SetString", id, Q(Text(text)), tristate != 0, flags);
+    Gadget* g = Find("GeDialog::SetString", d, id);
+    if (!g || g->IsNumber()) return false;
+    g->text = Text(text);
+    return true;
+}
+
+uint8_t Enable(TsDialog* d, int32_t id, uint8_t on) {
+    TS_JOURNAL("GeDialog::Enable", id, on != 0);
+    Gadget* g = Find("GeDialog::Enable", d, id);
+    if (!g) return false;
+    g->enabled = on != 0;
+    return true;
+}
+
+uint8_t GetFloat(TsDialog* d, int32_t id, double* out) {
+    TS_JOURNAL("GeDialog::GetFloat", id);
+    Gadget* g = Find("GeDialog::GetFloat", d, id);
+    if (!g || g->kind != GadgetKind::Float || !out || H().HasFault(Fault::GadgetReadFails)) return false;
+    *out = g->value;
+    return true;
+}
+
+uint8_t GetInt32(TsDialog* d, int32_t id, int32_t* out) {
+    TS_JOURNAL("GeDialog::GetInt32", id);
+    Gadget* g = Find("GeDialog::GetInt32", d, id);
+    if (!g || (g->kind != GadgetKind::Int && g->kind != GadgetKind::Chooser) || !out ||
+        H().HasFault(Fault::GadgetReadFails))
+        return false;
+    *out = int32_t(g->value);
+    return true;
+}
+
+uint8_t GetBool(TsDialog* d, int32_t id, uint8_t* out) {
+    TS_JOURNAL("GeDialog::GetBool", id);
+    Gadget* g = Find("GeDialog::GetBool", d, id);
+    if (!g || g->kind != GadgetKind::Check || !out || H().HasFault(Fault::GadgetReadFails)) return false;
+    *out = g->on;
+    return true;
+}
+
+// ---- the menu bar
+
+void Add(Window& w, MenuEntry::Kind kind, int32_t id, const std::string& text) {
+    MenuEntry e;
+    e.kind = kind;
+    e.depth = int(w.openMenus.size());
+    e.id = id;
+    e.text = text;
+    w.menu.push_back(std::move(e));
+}
+
+void MenuFlushAll(TsDialog* d) {
+    TS_JOURNAL("GeDialog::MenuFlushAll");
+    if (Window* w = MenuWindow("GeDialog::MenuFlushAll", d)) {
+        w->menu.clear();
+        w->openMenus.clear();
+    }
+}
+
+void MenuSubBegin(TsDialog* d, const TsString* title) {
+    TS_JOURNAL("GeDialog::MenuSubBegin", Q(Text(title)));
+    if (Window* w = MenuWindow("GeDialog::MenuSubBegin", d)) {
+        Add(*w, MenuEntry::Kind::Menu, 0, Text(title));
+        w->openMenus.push_back(w->menu.size() - 1);
+    }
+}
+
+void MenuAddString(TsDialog* d, int32_t id, const TsString* text) {
+    TS_JOURNAL("GeDialog::MenuAddString", id, Q(Text(text)));
+    if (Window* w = MenuWindow("GeDialog::MenuAddString", d)) Add(*w, MenuEntry::Kind::Item, id, Text(text));
+}
+
+void MenuAddSeparator(TsDialog* d, const TsString* text) {
+    TS_JOURNAL("GeDialog::MenuAddSeparator", Q(Text(text)));
+    if (Window* w = MenuWindow("GeDialog::MenuAddSeparator", d)) Add(*w, MenuEntry::Kind::Separator, 0, Text(text));
+}
+
+void MenuSubEnd(TsDialog* d) {
+    TS_JOURNAL("GeDialog::MenuSubEnd");
+    Window* w = MenuWindow("GeDialog::MenuSubEnd", d);
+    if (!w) return;
+    if (w->openMenus.empty())
+        H().Print(MenuName(*w) + ": MenuSubEnd with no menu open");
+    else
+        w->openMenus.pop_back();
+}
+
+void MenuFinished(TsDialog* d) {
+    TS_JOURNAL("GeDialog::MenuFinished");
+    Window* w = MenuWindow("GeDialog::MenuFinished", d);
+    if (!w) return;
+    if (!w->openMenus.empty())
+        H().Print(MenuName(*w) + ": finished with " + std::to_string(w->openMenus.size()) +
+                  (w->openMenus.size() == 1 ? " menu" : " menus") + " still open");
+    w->openMenus.clear();
+}
+
+void MenuInitString(TsDialog* d, int32_t id, uint8_t enabled, uint8_t checked) {
+    TS_JOURNAL("GeDialog::MenuInitString", id, enabled != 0, checked != 0);
+    if (!Known("GeDialog::MenuInitString", d) || !d->window) return;
+    for (auto& e : d->window->menu)
+        if (e.kind == MenuEntry::Kind::Item && e.id == id) {
+            e.enabled = enabled != 0;
+            e.checked = checked != 0;
+        }
+}
+
+// ---- the keyboard
+
+uint8_t GetInputState(TsDialog* d, int32_t device, int32_t channel, TsContainer* out) {
+    TS_JOURNAL("GeDialog::GetInputState", FourCCText(device), FourCCText(channel));
+    if (!Known("GeDialog::GetInputState", d) || device != kInputKeyboard || !out || !H().Owns(out)) return false;
+    // Any channel of the keyboard answers the modifier keys held now.
+    out->c.Set(kInputQualifier, Value::Int32(H().Qualifiers()));
+    return true;
+}
+
 }  // namespace
+
 void Host::FillDialogTable(TsHostTable& t) {
     t.dialog_new = DialogNew;
     t.dialog_free = DialogFree;
+    t.dialog_open = DialogOpen;
+    t.dialog_restore_layout = DialogRestoreLayout;
+    t.dialog_init_values = DialogInitValues;
+    t.dialog_load_resource = DialogLoadResource;
+    t.dialog_set_float = SetFloat;
+    t.dialog_set_int32 = SetInt32;
+    t.dialog_set_bool = SetBool;
+    t.dialog_set_string = SetString;
+    t.dialog_enable = Enable;
+    t.dialog_get_float = GetFloat;
+    t.dialog_get_int32 = GetInt32;
+    t.dialog_get_bool = GetBool;
+    t.menu_flush_all = MenuFlushAll;
+    t.menu_sub_begin = MenuSubBegin;
+    t.menu_add_string = MenuAddString;
+    t.menu_add_separator = MenuAddSeparator;
+    t.menu_sub_end = MenuSubEnd;
+    t.menu_finished = MenuFinished;
+    t.menu_init_string = MenuInitString;
+    t.dialog_get_input_state = GetInputState;
 }
+
 }  // namespace tshost

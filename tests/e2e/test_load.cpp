@@ -2,6 +2,8 @@
 #include "host_fixture.h"
 #include "os.h"
 
+#include <filesystem>
+
 namespace tstest {
 namespace {
 
@@ -25,32 +27,57 @@ struct Variant {
 const Variant kVariants[] = {
     {"windows", TAPSTEP_PLUGIN_DIR, {"Quorvane Software: Tap-Step successfully loaded."},
      {"Quorvane Software: Failed to load Tap-Step"}},
+    // Built only by the native build: the Windows one has no macOS variant beside it.
     {"macos", TAPSTEP_MACOS_VARIANT_DIR, {}, {"Failed to register the Tap-Step plugin."}},
 };
 
-TEST_F(Load, EachVariantWritesItsStartLines) {
-    for (const Variant& v : kVariants) {
-        SCOPED_TRACE(v.name);
-        {
-            auto h = Start();
-            std::string error;
-            ASSERT_TRUE(h->LoadPluginFolder(v.folder, error)) << error;
-            EXPECT_EQ(h->Console(), v.success);
-            ASSERT_NE(h->FindCommand(1026699), nullptr);
-            EXPECT_EQ(h->CommandState(1026699), 0x40000000);
-            h->Quit();
-            EXPECT_EQ(h->live.Total(), 0) << h->live.Describe();
-        }
-        {
-            auto h = Start({tshost::Fault::RegistrationRefused});
-            std::string error;
-            ASSERT_TRUE(h->LoadPluginFolder(v.folder, error)) << error;
-            EXPECT_EQ(h->Console(), v.failure);
-            EXPECT_FALSE(h->Plugins().front()->started);
-            h->Quit();
-            EXPECT_EQ(h->live.Total(), 0) << h->live.Describe();
-        }
+class LoadVariant : public Load, public ::testing::WithParamInterface<Variant> {};
+
+TEST_P(LoadVariant, WritesItsStartLines) {
+    const Variant& v = GetParam();
+    if (std::string(v.folder).empty()) GTEST_SKIP() << "the " << v.name << " variant is not built here";
+    {
+        auto h = Start();
+        std::string error;
+        ASSERT_TRUE(h->LoadPluginFolder(v.folder, error)) << error;
+        EXPECT_EQ(h->Console(), v.success);
+        ASSERT_NE(h->FindCommand(1026699), nullptr);
+        EXPECT_EQ(h->CommandState(1026699), 0x40000000);
+        h->Quit();
+        EXPECT_EQ(h->live.Total(), 0) << h->live.Describe();
     }
+    {
+        auto h = Start({tshost::Fault::RegistrationRefused});
+        std::string error;
+        ASSERT_TRUE(h->LoadPluginFolder(v.folder, error)) << error;
+        EXPECT_EQ(h->Console(), v.failure);
+        EXPECT_FALSE(h->Plugins().front()->started);
+        h->Quit();
+        EXPECT_EQ(h->live.Total(), 0) << h->live.Describe();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Deliverables, LoadVariant, ::testing::ValuesIn(kVariants),
+                         [](const ::testing::TestParamInfo<Variant>& i) { return std::string(i.param.name); });
+
+TEST_F(Load, APluginsFolderWrittenTheSystemsWayLoadsWithItsFiles) {
+    // On Windows a path like Z:\work\plugins\ (drive, backslashes, a trailing separator):
+    // the host and the plug-in join names onto it with '/', and the string table, the icon
+    // and the layout must still be found.
+    namespace fs = std::filesystem;
+    const std::string plugins =
+        (fs::absolute(fs::path(TAPSTEP_PLUGIN_DIR).parent_path()).make_preferred() / "").string();
+    auto h = Start();
+    std::string error;
+    ASSERT_TRUE(h->LoadPluginsIn(plugins, error)) << plugins << ": " << error;
+    EXPECT_EQ(h->Console(), kVariants[0].success);
+    const tshost::Command* c = h->FindCommand(1026699);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->name, "Tap-Step");
+    EXPECT_TRUE(c->hasIcon);
+    EXPECT_TRUE(h->RunCommand(1026699));
+    h->Quit();
+    EXPECT_EQ(h->live.Total(), 0) << h->live.Describe();
 }
 
 TEST_F(Load, TheModuleRecordNamesTheNineFrameworksInOrder) {
@@ -83,10 +110,14 @@ TEST_F(Load, AFolderWithoutALibraryIsAClearError) {
 }
 
 TEST_F(Load, BeforeAnyInitTheLibraryStartsNothing) {
-    // A library of its own, not loaded by a host: no table has reached it yet.
+    // A copy of its own, under another name, that no host of this process has loaded: no
+    // table has reached it yet.
+    TempDir dir;
+    const std::string suffix = tshost::os::PluginSuffix();
+    const std::string copy = dir.path() + "/fresh" + suffix;
+    std::filesystem::copy_file(std::string(TAPSTEP_PLUGIN_DIR) + "/tapstep" + suffix, copy);
     std::string error;
-    void* lib = tshost::os::OpenLibrary(std::string(TAPSTEP_MACOS_VARIANT_DIR) + "/tapstep" +
-                                            tshost::os::PluginSuffix(), error);
+    void* lib = tshost::os::OpenLibrary(copy, error);
     ASSERT_NE(lib, nullptr) << error;
     auto main = reinterpret_cast<TsMainFn>(tshost::os::FindSymbol(lib, "c4d_main"));
     ASSERT_NE(main, nullptr);

@@ -1,0 +1,86 @@
+// A started host with the linked plug-in, a document to fill, and one button press at a time:
+// the press runs the plug-in's step operation inside an undo group, with the list that the
+// plug-in gathers through its own platform calls.
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host_fixture.h"
+#include "ids.h"
+
+namespace tstest {
+
+inline bool SameBits(const TsVector& a, const TsVector& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+inline bool SameBits(const std::vector<TsVector>& a, const std::vector<TsVector>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(TsVector)) == 0);
+}
+// A vector as gtest compares and prints it.
+inline std::vector<double> V(const TsVector& v) { return {v.x, v.y, v.z}; }
+
+// The five record queries of one hand-over may come in any order: each run of them is sorted.
+inline std::vector<std::string> QueriesSorted(std::vector<std::string> lines) {
+    auto query = [](const std::string& l) { return l.rfind("IsCommandChecked ", 0) == 0; };
+    for (auto it = lines.begin(); it != lines.end();) {
+        if (!query(*it)) {
+            ++it;
+            continue;
+        }
+        auto end = std::find_if_not(it, lines.end(), query);
+        std::sort(it, end);
+        it = end;
+    }
+    return lines;
+}
+
+class StepFixture : public HostFixture {
+protected:
+    enum Kind { Objects, Points };
+
+    void SetUp() override {
+        HostFixture::SetUp();
+        StartHost();
+    }
+
+    tshost::Scene& scene() { return host().scene; }
+
+    TsObject* Mesh(const std::string& name, int count, std::vector<tshost::Segment> selection) {
+        std::vector<TsVector> points;
+        for (int i = 0; i < count; ++i) points.push_back({i + 0.25, -i - 0.5, i * 3.0 + 0.125});
+        return scene().AddPointObject(name, std::move(points), std::move(selection));
+    }
+
+    // One press: the list as the plug-in gathers it, the step inside an undo group. `press`
+    // holds the journal of the step operation alone, `pressCalls` its number of table calls.
+    void Press(Kind kind, Int32 button, Int32 mode, Float step, Bool addUndo, Bool autokey) {
+        BaseDocument* doc = GetActiveDocument();
+        ASSERT_NE(doc, nullptr);
+        AtomArray* objects = AtomArray::Alloc();
+        ASSERT_NE(objects, nullptr);
+        doc->GetActiveObjects(*objects, GETACTIVEOBJECTFLAGS::NONE);
+        doc->StartUndo();
+        host().journal.Clear();
+        if (kind == Points)
+            dialog().StepPoints(doc, button, objects, mode, step, addUndo, autokey);
+        else
+            dialog().StepObjects(doc, button, objects, mode, step, addUndo, autokey);
+        press = Calls();
+        pressCalls = host().journal.calls;
+        doc->EndUndo();
+        AtomArray::Free(objects);
+        EXPECT_EQ(scene().OpenUndoGroups(), 0);
+        EXPECT_EQ(scene().LiveClones(), 0u) << "a clone was not handed over";
+    }
+
+    size_t Count(const std::string& prefix) const {
+        return size_t(std::count_if(press.begin(), press.end(),
+                                    [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+    }
+
+    std::vector<std::string> press;
+    uint64_t pressCalls = 0;
+};
+
+}  // namespace tstest
