@@ -17,6 +17,7 @@ const char* const kFaultNames[] = {
 };
 constexpr int kFaultCount = int(sizeof(kFaultNames) / sizeof(kFaultNames[0]));
 static_assert(kFaultCount == int(Fault::InitValuesRefused) + 1, "a name for every fault");
+static_assert(kFaultCount <= 32, "faults are kept as bits");
 
 const char* kPrefsFileName = "world.prefs";
 }  // namespace
@@ -324,9 +325,9 @@ bool Host::StoreWorldData(int32_t id, const Container& c) {
 
 void Host::SetFault(Fault f, bool on) {
     if (on)
-        faults_.insert(f);
+        faultBits_ |= 1u << unsigned(f);
     else
-        faults_.erase(f);
+        faultBits_ &= ~(1u << unsigned(f));
 }
 
 }  // namespace tshost

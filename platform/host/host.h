@@ -146,7 +146,7 @@ public:
 
     // ---- faults, journal, live handles
     void SetFault(Fault f, bool on);
-    bool HasFault(Fault f) const { return faults_.count(f) != 0; }
+    bool HasFault(Fault f) const { return (faultBits_ >> unsigned(f)) & 1u; }
     Journal journal;
     LiveCounts live;
     // Every handle given to a plug-in is registered until it comes back, so a handle released
@@ -186,7 +186,7 @@ public:
 
 private:
     std::map<int32_t, std::unique_ptr<TsContainer>> prefsViews_;
-    std::set<Fault> faults_;
+    uint32_t faultBits_ = 0;  // one bit a Fault: asked on every host call
     std::unordered_set<const void*> handles_;
 };
 

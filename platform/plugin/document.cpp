@@ -25,9 +25,6 @@ Int32 PointObject::GetPointCount() const { return g_tsHost->point_get_count(H(th
 BaseSelect* PointObject::GetPointS() { return reinterpret_cast<BaseSelect*>(g_tsHost->point_get_s(H(this))); }
 
 Int32 BaseSelect::GetCount() const { return g_tsHost->select_get_count(reinterpret_cast<const TsSelect*>(this)); }
-Bool BaseSelect::GetRange(Int32 seg, Int32 maxElements, Int32* a, Int32* b) const {
-    return g_tsHost->select_get_range(reinterpret_cast<const TsSelect*>(this), seg, maxElements, a, b) != 0;
-}
 
 AtomArray* AtomArray::Alloc() { return reinterpret_cast<AtomArray*>(g_tsHost->atomarray_alloc()); }
 void AtomArray::Free(AtomArray*& array) {

@@ -1,5 +1,6 @@
 // tapstep-host [--plugins DIR] [--prefs DIR] [SESSION]
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -36,7 +37,8 @@ int Usage() {
 
 int main(int argc, char** argv) {
     tshost::SessionOptions options;
-    options.pluginsDir = ExeFolder(argv[0]) + "/../plugins";
+    options.pluginsDir =
+        std::filesystem::path(ExeFolder(argv[0]) + "/../plugins").lexically_normal().generic_string();
     options.prefsDir = DefaultPrefs();
     options.openFilesForReal = true;
     std::string sessionFile;
