@@ -1,5 +1,6 @@
 #ifndef _WIN32
 #include "os.h"
+#include "tiff_sniff.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -80,25 +81,11 @@ void SilenceGlobalHandlers() {
     });
 }
 
-bool LooksLikeTiff(const uint8_t* d, size_t n) {
-    if (n < 4) return false;
-    bool ii = d[0] == 'I' && d[1] == 'I' && (d[2] == 42 || d[2] == 43) && d[3] == 0;
-    bool mm = d[0] == 'M' && d[1] == 'M' && d[2] == 0 && (d[3] == 42 || d[3] == 43);
-    return ii || mm;
-}
-
 } // namespace
 
 bool DecodeTiffBytes(const uint8_t* data, size_t size, Image& out, std::string& error) {
     out = Image{};
-    if (!data || size == 0) {
-        error = "empty file";
-        return false;
-    }
-    if (!LooksLikeTiff(data, size)) {
-        error = "not a TIFF image";
-        return false;
-    }
+    if (!LooksLikeTiff(data, size, error)) return false;
     SilenceGlobalHandlers();
     Source src{data, size, 0, {}};
     TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();

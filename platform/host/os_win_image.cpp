@@ -12,6 +12,7 @@
 #undef ReplaceFile
 
 #include "os.h"
+#include "tiff_sniff.h"
 #include "os_win_text.h"
 
 #include <cstdio>
@@ -47,26 +48,12 @@ std::string Hr(const char* what, HRESULT hr) {
     return std::string(what) + ": " + win::SystemMessage(static_cast<unsigned long>(hr)) + " (" + code + ")";
 }
 
-bool LooksLikeTiff(const uint8_t* d, size_t n) {
-    if (n < 4) return false;
-    bool ii = d[0] == 'I' && d[1] == 'I' && (d[2] == 42 || d[2] == 43) && d[3] == 0;
-    bool mm = d[0] == 'M' && d[1] == 'M' && d[2] == 0 && (d[3] == 42 || d[3] == 43);
-    return ii || mm;
-}
-
 } // namespace
 
 bool DecodeTiffBytes(const uint8_t* data, size_t size, Image& out, std::string& error) {
     out = Image{};
-    if (!data || size == 0) {
-        error = "empty file";
-        return false;
-    }
     // WIC would decode a PNG or JPEG just as happily; only TIFF is asked for.
-    if (!LooksLikeTiff(data, size)) {
-        error = "not a TIFF image";
-        return false;
-    }
+    if (!LooksLikeTiff(data, size, error)) return false;
     if (size > 0xffffffffu) {
         error = "TIFF file too large";
         return false;
