@@ -149,6 +149,7 @@ void Objects(benchmark::State& state) {
 // Keeps each benchmark's ratio for the summary.
 class Reporter : public benchmark::ConsoleReporter {
 public:
+    Reporter() : ConsoleReporter(OO_Tabular) {}  // plain text: the figures end up in logs
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         // The median of the repetitions where there are several, else the one run.
@@ -199,11 +200,16 @@ int main(int argc, char** argv) {
     const struct {
         const char* name;
         double goal;  // 0: none
-    } goals[] = {{"points/one_segment", 1.2}, {"points/500000_segments", 2.0}, {"objects/100000", 0}};
+    } goals[] = {{"points/one_segment", 1.2},
+                 {"points/500000_segments", 2.0},
+                 {"objects/100000", 0},
+                 {"dialog_press/points/one_segment", 1.2},
+                 {"dialog_press/points/500000_segments", 2.0},
+                 {"dialog_press/objects/100000", 0}};
     for (const auto& g : goals) {
         const auto r = reporter.ratios.find(g.name);
         if (r == reporter.ratios.end()) continue;
-        std::printf("  %-24s %6.2fx", g.name, r->second);
+        std::printf("  %-37s %6.2fx", g.name, r->second);
         if (g.goal > 0) std::printf("  goal %.1fx: %s", g.goal, r->second <= g.goal ? "met" : "missed");
         std::printf("\n");
     }
