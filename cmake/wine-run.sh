@@ -17,6 +17,13 @@ set -u
 
 WINE=${TAPSTEP_WINE:-/usr/lib/wine/wine64}
 
+# Wine turns Windows file names into Unix ones in the locale's character set: under a plain C
+# locale a name like "hôte" has no Unix form. Our paths are UTF-8.
+case "${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" in
+  *[Uu][Tt][Ff]-8* | *[Uu][Tt][Ff]8*) ;;
+  *) export LC_ALL=C.UTF-8 ;;
+esac
+
 prefix_arg=
 if [ "${1:-}" = "--prefix" ]; then
   prefix_arg=${2:?wine-run.sh: --prefix needs a folder}
