@@ -27,6 +27,8 @@ public:
         for (auto& e : entries_) if (e.key == key) { e.value = v; return; }
         entries_.push_back({key, v});
     }
+    // For a reader that has made sure the key is new: no scan, so long files stay linear.
+    void Append(int32_t key, const Value& v) { entries_.push_back({key, v}); }
     const Value* Find(int32_t key) const {
         for (auto& e : entries_) if (e.key == key) return &e.value;
         return nullptr;

@@ -133,7 +133,7 @@ PrefsRead ParsePrefs(const std::string& text, const std::string& fileName, Prefs
             return bad(n, "key " + std::to_string(key) + " of plug-in " + std::to_string(id) +
                               " given twice (first on line " + std::to_string(it->second) + ")");
         idLine.emplace(id, n);
-        store[id].Set(key, v);
+        store[id].Append(key, v);  // keyLine has refused a repeated key
     }
     return bad(lines.number() + 1, "no end line: the file is cut short");
 }
