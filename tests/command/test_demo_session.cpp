@@ -14,16 +14,6 @@ namespace fs = std::filesystem;
 namespace tstest {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> v;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        v.push_back(l);
-    }
-    return v;
-}
-
 // An "open file:" line reduced to what every system writes the same way.
 std::string Comparable(std::string line) {
     const std::string open = "open file: ";

@@ -11,13 +11,6 @@
 namespace tstest {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> v;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) v.push_back(l);
-    return v;
-}
-
 class DialogSession : public ::testing::Test {
 protected:
     DialogSession() : session_(Options(), out_, err_) { started_ = session_.Start(); }

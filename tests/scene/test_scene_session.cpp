@@ -10,13 +10,6 @@
 namespace tstest {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> v;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) v.push_back(l);
-    return v;
-}
-
 // A session on an empty plug-ins folder: the document commands need no plug-in.
 class SceneSession : public ::testing::Test {
 protected:

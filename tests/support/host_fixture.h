@@ -32,6 +32,8 @@ private:
 // Copies the installed plug-in folder (library left out) to DEST, for a test to change.
 void CopyPluginFolder(const std::string& dest);
 void WriteFile(const std::string& path, const std::string& content);
+// TEXT cut into its lines, without their line ends (\n or \r\n).
+std::vector<std::string> Lines(const std::string& text);
 std::string ReadFileText(const std::string& path);
 
 class HostFixture : public ::testing::Test {
