@@ -1,4 +1,5 @@
 // The dialog's settings: defaults, what is read back from the host's preferences, saving.
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -8,11 +9,7 @@
 namespace tstest {
 namespace {
 
-uint64_t Bits(double d) {
-    uint64_t b;
-    std::memcpy(&b, &d, sizeof b);
-    return b;
-}
+uint64_t Bits(double d) { return std::bit_cast<uint64_t>(d); }
 
 class Prefs : public HostFixture {
 protected:

@@ -6,6 +6,7 @@
 //
 // With TAPSTEP_FUZZ_WRITE_SEEDS=DIR set, the target writes its seed sequences into DIR and exits.
 #ifdef TAPSTEP_FUZZ
+#include <bit>
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -106,16 +107,8 @@ void Bool(Io& io, bool& b) {
     b = v != 0;
 }
 
-uint64_t Bits(double d) {
-    uint64_t u;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
-}
-double FromBits(uint64_t u) {
-    double d;
-    std::memcpy(&d, &u, sizeof d);
-    return d;
-}
+uint64_t Bits(double d) { return std::bit_cast<uint64_t>(d); }
+double FromBits(uint64_t u) { return std::bit_cast<double>(u); }
 
 const double kNumbers[] = {
     0.0, -0.0, 0.1, -0.1, 1.0, -1.0, 0.5, 2.0, 3.0, 10.0, 1000.0, -1000.0, 1000.5, 1e18, -1e18, 1e300,

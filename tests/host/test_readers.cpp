@@ -1,5 +1,6 @@
 // The host's file readers and writers: preferences store, string table, TIFF icon, numbers,
 // and the file calls of the OS seam beneath them.
+#include <bit>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,17 +54,9 @@ std::string SourceDir() {
 
 std::string IconPath() { return SourceDir() + "res/tapstep.tif"; }
 
-uint64_t Bits(double d) {
-    uint64_t b;
-    std::memcpy(&b, &d, sizeof b);
-    return b;
-}
+uint64_t Bits(double d) { return std::bit_cast<uint64_t>(d); }
 
-double FromBits(uint64_t b) {
-    double d;
-    std::memcpy(&d, &b, sizeof d);
-    return d;
-}
+double FromBits(uint64_t b) { return std::bit_cast<double>(b); }
 
 // A fresh folder per test, with a non-ASCII name so the UTF-8 paths are exercised too.
 class TempDir : public ::testing::Test {
