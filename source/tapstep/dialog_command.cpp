@@ -1,24 +1,22 @@
 // Every gadget and menu command of the dialog, inside one undo group and one update event.
 #include "ids.h"
+#include "modes.h"
 #include "tapstep_dialog.h"
 
 using namespace tapstep;
 
 namespace {
 
-struct Preset {
-    Int32 field;
-    Float min, max, step;
-    Int32 format;
-    Float values[6];
-};
-
-const Preset POSITION_PRESETS = {IDC_POSITION_STEP, -1000.0, 1000.0, 0.1, FORMAT_METER,
-                                 {0.01, 0.02, 0.05, 0.1, 0.2, 0.5}};
-const Preset SCALE_PRESETS = {IDC_SCALE_STEP, -1e18, 1e18, 1.0, FORMAT_FLOAT, {0.01, 0.02, 0.05, 0.1, 0.2, 0.5}};
-const Preset ROTATION_PRESETS = {IDC_ROTATION_STEP, -1000.0, 1000.0, DEFAULT_ROTATION_STEP, FORMAT_DEGREE,
-                                 {0.00017453292519943296, 0.00034906585039886593, 0.0008726646259971648,
-                                  0.0017453292519943296, 0.003490658503988659, 0.008726646259971648}};
+// The mode whose increment submenu holds this menu ID, and the preset's index there; null for any other ID.
+const Mode* PresetOf(Int32 id, Int32& index) {
+    for (const Mode& m : MODES) {
+        if (id >= m.presets.firstId && id < m.presets.firstId + PRESET_COUNT) {
+            index = id - m.presets.firstId;
+            return &m;
+        }
+    }
+    return nullptr;
+}
 
 Bool HasBit(const BaseContainer& state, QUALIFIER bit) {
     return (state.GetInt32(INPUT_QUALIFIER, Int32(QUALIFIER::NONE)) & Int32(bit)) != 0;
@@ -42,13 +40,8 @@ Bool TapStepDialog::Command(Int32 id, const BaseContainer& msg) {
     Int32 chooserMode = stepMode;
     GetInt32(IDC_MODE, chooserMode);
 
-    Float step = 0.1;
-    if (chooserMode == MODE_MOVE)
-        step = positionStep;
-    else if (chooserMode == MODE_SCALE)
-        step = scaleStep;
-    else if (chooserMode == MODE_ROTATE)
-        step = rotationStep;
+    const Mode* const chosen = FindMode(chooserMode);
+    Float step = chosen ? this->*chosen->setting : 0.1;
 
     GetInputState(INPUT_KEYBOARD, INPUT_CHANNEL, inputState);
     // A multiplier below 1 never reaches the step: dividing by 0 would write inf or NaN into the scene.
@@ -58,28 +51,12 @@ Bool TapStepDialog::Command(Int32 id, const BaseContainer& msg) {
 
     if (doc) doc->StartUndo();
 
-    const Preset* preset = nullptr;
     Int32 presetIndex = 0;
-    if (id >= IDM_POSITION_FIRST && id <= IDM_POSITION_LAST) {
-        preset = &POSITION_PRESETS;
-        presetIndex = id - IDM_POSITION_FIRST;
-    } else if (id >= IDM_SCALE_FIRST && id <= IDM_SCALE_LAST) {
-        preset = &SCALE_PRESETS;
-        presetIndex = id - IDM_SCALE_FIRST;
-    } else if (id >= IDM_ROTATION_FIRST && id <= IDM_ROTATION_LAST) {
-        preset = &ROTATION_PRESETS;
-        presetIndex = id - IDM_ROTATION_FIRST;
-    }
-
-    if (preset) {
-        const Float value = preset->values[presetIndex];
-        SetFloat(preset->field, value, preset->min, preset->max, preset->step, preset->format, 0.0, 0.0, false, false);
-        if (preset == &POSITION_PRESETS)
-            positionStep = value;
-        else if (preset == &SCALE_PRESETS)
-            scaleStep = value;
-        else
-            rotationStep = value;
+    if (const Mode* preset = PresetOf(id, presetIndex)) {
+        const Presets& p = preset->presets;
+        const Float value = p.values[presetIndex];
+        SetFloat(preset->field, value, p.min, p.max, p.arrowStep, preset->format, 0.0, 0.0, false, false);
+        this->*preset->setting = value;
     } else {
         switch (id) {
             case IDM_SAVE:
@@ -114,44 +91,23 @@ Bool TapStepDialog::Command(Int32 id, const BaseContainer& msg) {
                 Int32 mode = stepMode;
                 GetInt32(IDC_MODE, mode);
                 stepMode = mode;
-                const char* captions[3] = {nullptr, nullptr, nullptr};
-                Int32 enabled = 0;
-                if (mode == MODE_MOVE) {
-                    captions[0] = "Tap X"; captions[1] = "Tap Y"; captions[2] = "Tap Z";
-                    enabled = IDC_POSITION_STEP;
-                } else if (mode == MODE_SCALE) {
-                    captions[0] = "Scale X"; captions[1] = "Scale Y"; captions[2] = "Scale Z";
-                    enabled = IDC_SCALE_STEP;
-                } else if (mode == MODE_ROTATE) {
-                    captions[0] = "Rotate H"; captions[1] = "Rotate P"; captions[2] = "Rotate B";
-                    enabled = IDC_ROTATION_STEP;
-                }
-                if (enabled) {
-                    SetString(IDC_BUTTON_X, String(captions[0]), false, 0);
-                    SetString(IDC_BUTTON_Y, String(captions[1]), false, 0);
-                    SetString(IDC_BUTTON_Z, String(captions[2]), false, 0);
-                    Enable(IDC_POSITION_STEP, enabled == IDC_POSITION_STEP);
-                    Enable(IDC_SCALE_STEP, enabled == IDC_SCALE_STEP);
-                    Enable(IDC_ROTATION_STEP, enabled == IDC_ROTATION_STEP);
+                // A value that is no mode keeps the captions and enabled field it had.
+                if (const Mode* next = FindMode(mode)) {
+                    SetString(IDC_BUTTON_X, String(next->captions[0]), false, 0);
+                    SetString(IDC_BUTTON_Y, String(next->captions[1]), false, 0);
+                    SetString(IDC_BUTTON_Z, String(next->captions[2]), false, 0);
+                    for (const Mode& m : MODES) Enable(m.field, &m == next);
                 }
                 break;
             }
-            case IDC_POSITION_STEP: {
-                Float v = positionStep;
-                GetFloat(IDC_POSITION_STEP, v);
-                positionStep = v;
-                break;
-            }
-            case IDC_SCALE_STEP: {
-                Float v = scaleStep;
-                GetFloat(IDC_SCALE_STEP, v);
-                scaleStep = v;
-                break;
-            }
+            case IDC_POSITION_STEP:
+            case IDC_SCALE_STEP:
             case IDC_ROTATION_STEP: {
-                Float v = rotationStep;
-                GetFloat(IDC_ROTATION_STEP, v);
-                rotationStep = v;
+                const Mode* edited = FindModeOfField(id);
+                if (!edited) break;
+                Float v = this->*edited->setting;
+                GetFloat(id, v);
+                this->*edited->setting = v;
                 break;
             }
             case IDC_MULTIPLIER: {

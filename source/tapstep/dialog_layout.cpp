@@ -1,5 +1,6 @@
 // The window's layout and menu bar, its first values, and the close query.
 #include "ids.h"
+#include "modes.h"
 #include "tapstep_dialog.h"
 
 using namespace tapstep;
@@ -22,30 +23,12 @@ Bool TapStepDialog::CreateLayout() {
     MenuAddSeparator(String(""));
     MenuSubEnd();
     MenuSubBegin(String("Options"));
-    MenuSubBegin(String("Position increment"));
-    MenuAddString(5081, String("0.01 units"));
-    MenuAddString(5082, String("0.02 units"));
-    MenuAddString(5083, String("0.05 units"));
-    MenuAddString(5084, String("0.1 units"));
-    MenuAddString(5085, String("0.2 units"));
-    MenuAddString(5086, String("0.5 units"));
-    MenuSubEnd();
-    MenuSubBegin(String("Scale increment"));
-    MenuAddString(5091, String("0.01"));
-    MenuAddString(5092, String("0.02"));
-    MenuAddString(5093, String("0.05"));
-    MenuAddString(5094, String("0.1"));
-    MenuAddString(5095, String("0.2"));
-    MenuAddString(5096, String("0.5"));
-    MenuSubEnd();
-    MenuSubBegin(String("Rotation increment"));
-    MenuAddString(5101, String("0.01 degrees"));
-    MenuAddString(5102, String("0.02 degrees"));
-    MenuAddString(5103, String("0.05 degrees"));
-    MenuAddString(5104, String("0.1 degrees"));
-    MenuAddString(5105, String("0.2 degrees"));
-    MenuAddString(5106, String("0.5 degrees"));
-    MenuSubEnd();
+    for (const Mode& m : MODES) {
+        MenuSubBegin(String(m.presets.submenu));
+        for (Int32 i = 0; i < PRESET_COUNT; ++i)
+            MenuAddString(m.presets.firstId + i, String(m.presets.labels[i]));
+        MenuSubEnd();
+    }
     MenuAddSeparator(String(""));
     MenuAddString(IDM_AUTOKEY, String("Support Autokeying"));
     MenuAddString(IDM_ADD_UNDOS, String("Add undos"));

@@ -39,6 +39,11 @@ constexpr Int32 IDM_SCALE_FIRST = 5091;
 constexpr Int32 IDM_SCALE_LAST = 5096;
 constexpr Int32 IDM_ROTATION_FIRST = 5101;
 constexpr Int32 IDM_ROTATION_LAST = 5106;
+// each increment submenu holds this many presets, one ID apart
+constexpr Int32 PRESET_COUNT = 6;
+static_assert(IDM_POSITION_LAST - IDM_POSITION_FIRST + 1 == PRESET_COUNT, "position presets");
+static_assert(IDM_SCALE_LAST - IDM_SCALE_FIRST + 1 == PRESET_COUNT, "scale presets");
+static_assert(IDM_ROTATION_LAST - IDM_ROTATION_FIRST + 1 == PRESET_COUNT, "rotation presets");
 
 // preference keys
 constexpr Int32 PREF_POSITION_STEP = 5100;

@@ -1,5 +1,6 @@
 // Steps one component of the position, scale or rotation of every active object.
 #include "ids.h"
+#include "modes.h"
 #include "tapstep_dialog.h"
 
 using namespace tapstep;
@@ -32,7 +33,8 @@ void TapStepDialog::StepObjects(BaseDocument* doc, Int32 buttonId, AtomArray* ob
     const Int32 count = objects->GetCount();
     if (count <= 0) return;
     const Int32 component = ComponentOf(buttonId);
-    const Bool known = component >= 0 && (mode == MODE_MOVE || mode == MODE_SCALE || mode == MODE_ROTATE);
+    // A button and a mode that are no pair leave every object unread and unchanged.
+    const Mode* const entry = component >= 0 ? FindMode(mode) : nullptr;
 
     for (Int32 i = 0; i < count; ++i) {
         BaseObject* op = static_cast<BaseObject*>(objects->GetIndex(i));
@@ -41,17 +43,11 @@ void TapStepDialog::StepObjects(BaseDocument* doc, Int32 buttonId, AtomArray* ob
         C4DAtom* clone = nullptr;
         if (autokey) clone = op->GetClone(COPYFLAGS::NO_HIERARCHY, nullptr);
 
-        if (known) {
-            const Vector old = mode == MODE_MOVE ? op->GetPos() : (mode == MODE_SCALE ? op->GetScale() : op->GetRot());
-            Vector changed = old;
+        if (entry) {
+            Vector changed = (op->*entry->get)();
             Component(changed, component) = step + Component(changed, component);
             if (addUndo) doc->AddUndo(UNDOTYPE::CHANGE, op, false);
-            if (mode == MODE_MOVE)
-                op->SetPos(changed);
-            else if (mode == MODE_SCALE)
-                op->SetScale(changed);
-            else
-                op->SetRot(changed);
+            (op->*entry->set)(changed);
             op->Message(MSG_UPDATE, nullptr);
         }
 
