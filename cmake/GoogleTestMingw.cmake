@@ -3,10 +3,8 @@
 # Debian ships GoogleTest only as Linux libraries, plus its source in
 # /usr/src/googletest (package "googletest"). For the mingw build we compile
 # that source as static libraries inside our build tree and give them the
-# same names find_package(GTest) gives natively, so tests/CMakeLists.txt
-# links GTest::gtest / GTest::gtest_main / GTest::gmock either way.
-#
-#   include(cmake/GoogleTestMingw.cmake)   # after project(), before tests/
+# same names find_package(GTest) gives natively, so the test suite in the
+# top CMakeLists.txt links GTest::gtest and GTest::gtest_main either way.
 
 if(TARGET GTest::gtest)
   return()

@@ -26,15 +26,13 @@ cores=$(nproc 2>/dev/null || echo 4)
 workers=${TAPSTEP_FUZZ_WORKERS:-$((cores / ${#targets[@]}))}
 [ "$workers" -ge 1 ] || workers=1
 
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang-14 \
-    -DCMAKE_CXX_COMPILER=clang++-14 -DTAPSTEP_FUZZ=ON -DTAPSTEP_TESTS=OFF >/dev/null || {
-    echo "fuzz: configuring $build failed"
-    echo "fuzz: 0 passed, ${#targets[@]} failed"
-    exit 1
-  }
+# The fuzz preset of CMakePresets.json; configured each time, so a changed option applies.
+if ! cmake --preset fuzz >/dev/null; then
+  echo "fuzz: configuring $build failed"
+  echo "fuzz: 0 passed, ${#targets[@]} failed"
+  exit 1
 fi
-if ! log=$(ninja -C "$build" fuzz_all 2>&1); then
+if ! log=$(cmake --build --preset fuzz 2>&1); then
   printf '%s\n' "$log" | tail -n 40
   echo "fuzz: building the targets failed"
   echo "fuzz: 0 passed, ${#targets[@]} failed"
