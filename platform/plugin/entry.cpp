@@ -53,9 +53,12 @@ extern "C" TS_EXPORT int32_t c4d_main(int32_t action, void* p1, void* p2, void* 
             return 1;
         case TS_ACTION_QUERY:
             return 5;
-        case TS_ACTION_MESSAGE:
-            if (!g_tsHost) return -1;
-            return PluginMessage(Int32(reinterpret_cast<intptr_t>(p1)), p2) ? 1 : -1;
+        case TS_ACTION_MESSAGE: {
+            const Int32 id = Int32(reinterpret_cast<intptr_t>(p1));
+            // Message 1 opens the resource through the host; without a table it cannot.
+            if (!g_tsHost && id == 1) return -1;
+            return PluginMessage(id, p2) ? 1 : -1;
+        }
         default:
             (void)p2;
             return -1;

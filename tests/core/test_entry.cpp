@@ -85,6 +85,8 @@ TEST_F(Entry, Messages) {
     EXPECT_EQ(Message(1), 1);
     EXPECT_EQ(Message(1), 1) << "opened again";
     EXPECT_EQ(host->live.resources, 1);
+    EXPECT_EQ(Message(0), 1);
+    EXPECT_EQ(host->live.resources, 1) << "message 0 leaves the open resource open";
     EXPECT_TRUE(host->Console().empty());
 }
 
@@ -98,21 +100,33 @@ TEST_F(Entry, MessageOneWithAnUnreadableResourceFolder) {
                                                         "Tap-Step: failed to load resource file."}));
 }
 
-TEST_F(Entry, StartAnswersTheRegistration) {
-    ASSERT_EQ(Init(Table(), &folder), 1);
-    ASSERT_EQ(Message(1), 1);
-    EXPECT_EQ(Main(TS_ACTION_START), 1);
-    EXPECT_EQ(host->Console(), std::vector<std::string>{"Quorvane Software: Tap-Step successfully loaded."});
-    EXPECT_NE(host->FindCommand(1026699), nullptr);
-}
-
-TEST_F(Entry, StartAnswersZeroWhenRefused) {
-    host->SetFault(tshost::Fault::RegistrationRefused, true);
-    ASSERT_EQ(Init(Table(), &folder), 1);
-    EXPECT_EQ(Main(TS_ACTION_START), 0);
-    EXPECT_EQ(host->Console(), std::vector<std::string>{"Quorvane Software: Failed to load Tap-Step"});
-    EXPECT_EQ(host->live.memory, 0) << "the refused command object is released";
-    EXPECT_EQ(host->live.dialogs, 0);
+// The start's answer follows the registration; its console lines are the load tests' table.
+TEST_F(Entry, StartAnswersOneOrZeroByTheRegistration) {
+    const struct {
+        const char* what;
+        std::vector<tshost::Fault> faults;
+        int32_t answer;
+    } cases[] = {
+        {"registered", {}, 1},
+        {"refused", {tshost::Fault::RegistrationRefused}, 0},
+        {"no memory", {tshost::Fault::NoMemory}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (; inits > 0; --inits) Main(TS_ACTION_END);
+        host.reset();
+        host = std::make_unique<tshost::Host>(tshost::Host::Options{});
+        for (auto f : c.faults) host->SetFault(f, true);
+        ASSERT_EQ(Init(Table(), &folder), 1);
+        ASSERT_EQ(Message(1), 1);
+        EXPECT_EQ(Main(TS_ACTION_START), c.answer);
+        EXPECT_EQ(host->FindCommand(1026699) != nullptr, c.answer == 1);
+        EXPECT_EQ(host->Console().size(), 1u);
+        if (c.answer == 0) {
+            EXPECT_EQ(host->live.memory, 0) << "the refused command object is released";
+            EXPECT_EQ(host->live.dialogs, 0);
+        }
+    }
 }
 
 }  // namespace

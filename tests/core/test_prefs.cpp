@@ -2,6 +2,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "host_fixture.h"
 #include "prefs_file.h"
@@ -95,18 +96,35 @@ TEST_F(Prefs, SavedSettingsComeBackBitForBitAfterARestart) {
     EXPECT_EQ(again.stepMode, 10003) << "the next start is in move mode";
 }
 
-TEST_F(Prefs, TheStoredContainerHoldsTheSixKeysInOrder) {
+// Saving enters the six keys, and loading reads them, in one order: 5130, 5100, 5105, 5110,
+// 5120, 5140.
+TEST_F(Prefs, TheSixKeysGoInOrder) {
+    const struct {
+        const char* what;
+        std::function<void(TapStepDialog&)> run;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"save", [](TapStepDialog& d) { EXPECT_TRUE(d.SavePreferences()); },
+         {"BaseContainer::SetBool 5130 false", "BaseContainer::SetFloat 5100 0.1", "BaseContainer::SetFloat 5105 0.1",
+          "BaseContainer::SetFloat 5110 0.0017453292519943296", "BaseContainer::SetInt32 5120 10",
+          "BaseContainer::SetBool 5140 true", "SetWorldPluginData 1026699 false"}},
+        {"load", [](TapStepDialog& d) { EXPECT_TRUE(d.LoadPreferences()); },
+         {"GetWorldPluginData 1026699", "BaseContainer::GetBool 5130 false", "BaseContainer::GetFloat 5100 0.1",
+          "BaseContainer::GetFloat 5105 0.1", "BaseContainer::GetFloat 5110 0.0017453292519943296", "BaseContainer::GetInt32 5120 10",
+          "BaseContainer::GetBool 5140 true"}},
+    };
     StartHost();
-    host().journal.Clear();
-    dialog().SavePreferences();
-    std::vector<std::string> sets;
-    for (const auto& e : host().journal.Entries())
-        if (e.op.rfind("BaseContainer::Set", 0) == 0) sets.push_back(e.Line());
-    EXPECT_EQ(sets, (std::vector<std::string>{
-                        "BaseContainer::SetBool 5130 false", "BaseContainer::SetFloat 5100 0.1",
-                        "BaseContainer::SetFloat 5105 0.1", "BaseContainer::SetFloat 5110 0.0017453292519943296",
-                        "BaseContainer::SetInt32 5120 10", "BaseContainer::SetBool 5140 true"}));
-    EXPECT_EQ(Calls("SetWorldPluginData"), std::vector<std::string>{"SetWorldPluginData 1026699 false"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host().journal.Clear();
+        c.run(dialog());
+        std::vector<std::string> calls;
+        for (const auto& e : host().journal.Entries())
+            if (e.op.rfind("BaseContainer::Set", 0) == 0 || e.op.rfind("BaseContainer::Get", 0) == 0 ||
+                e.op.find("WorldPluginData") != std::string::npos)
+                calls.push_back(e.Line());
+        EXPECT_EQ(calls, c.expected);
+    }
     const tshost::Container* stored = host().WorldData(1026699);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->Entries().size(), 6u);

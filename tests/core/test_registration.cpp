@@ -109,7 +109,6 @@ TEST_F(Registration, NoMemoryForTheCommandObject) {
     EXPECT_TRUE(Calls("RegisterCommandPlugin").empty()) << "the host is not asked";
     EXPECT_TRUE(Calls("GeDialog::GeDialog").empty()) << "nothing is constructed";
     EXPECT_EQ(Calls("BaseBitmap::Free").size(), 1u);
-    EXPECT_EQ(host().Console(), std::vector<std::string>{"Quorvane Software: Failed to load Tap-Step"});
     EXPECT_FALSE(host().Plugins().front()->started);
 }
 
@@ -120,7 +119,6 @@ TEST_F(Registration, RefusedByTheHostReleasesTheObjectOnce) {
     EXPECT_EQ(Calls("PrivateFreeWithDestructor").size(), 1u);
     EXPECT_EQ(host().live.memory, 0);
     EXPECT_EQ(host().live.dialogs, 0);
-    EXPECT_EQ(host().Console(), std::vector<std::string>{"Quorvane Software: Failed to load Tap-Step"});
 }
 
 TEST_F(Registration, StateIsAlwaysEnabled) {

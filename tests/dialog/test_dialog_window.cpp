@@ -67,10 +67,11 @@ const std::vector<MenuCall> kMenuCalls = {
     {Finished, 0, ""},
 };
 
-std::vector<std::string> ExpectedMenuJournal() {
+// The menu calls in the journal; with no memory for strings every text arrives empty.
+std::vector<std::string> ExpectedMenuJournal(bool emptyTexts = false) {
     std::vector<std::string> v;
     for (const auto& c : kMenuCalls) {
-        const std::string text = tshost::Q(c.text);
+        const std::string text = tshost::Q(emptyTexts ? "" : c.text);
         switch (c.op) {
             case Flush: v.push_back("GeDialog::MenuFlushAll"); break;
             case Begin: v.push_back("GeDialog::MenuSubBegin " + text); break;
@@ -181,6 +182,49 @@ TEST_F(Window, RunAndRestoreOpenTheSameWindow) {
         EXPECT_EQ(host().dialogs.DescribeGadgets().size(), 9u);
         EXPECT_EQ(host().dialogs.Close(), DialogHost::CloseResult::Closed);
     }
+}
+
+// A text that cannot be built goes to the host empty, and the call is still made.
+TEST_F(Window, TextsThatCannotBeBuiltArePassedEmpty) {
+    StartHost();
+    host().SetFault(Fault::LayoutMissing, true);
+    host().SetFault(Fault::NoStringMemory, true);
+    Fresh();
+    Run();
+    EXPECT_EQ(CallsOf(host(), kMenuOps), ExpectedMenuJournal(true));
+    EXPECT_EQ(CountMenu(host(), MenuEntry::Kind::Item), 24u);
+    EXPECT_EQ(CallsOf(host(), {"GePrint"}), std::vector<std::string>{"GePrint \"\""});
+    EXPECT_EQ(host().Console(), std::vector<std::string>{""});
+}
+
+// The dispatcher builds one layout a window, marked before the build whatever it answers, and
+// asks for values only once a layout was requested.
+TEST_F(Window, TheDispatcherAnswersRepeatedAndEarlyRequestsItself) {
+    StartHost();
+    host().SetFault(Fault::LayoutMissing, true);
+    GeDialog& d = dialog();
+    const auto build = [&] {
+        return host().journal.Count("GeDialog::LoadDialogResource") + host().journal.Count("GeDialog::MenuFlushAll");
+    };
+    Fresh();
+    EXPECT_TRUE(d.Message(TS_DLG_INIT_VALUES, 0, nullptr)) << "values before any layout";
+    EXPECT_EQ(host().journal.Count("GeDialog::InitValues"), 0u);
+    EXPECT_EQ(CallsOf(host(), kGadgetSetters), std::vector<std::string>{});
+
+    Run();
+    EXPECT_EQ(Answers(TS_DLG_CREATE_LAYOUT), std::vector<bool>{false});
+    EXPECT_EQ(build(), 2u);
+    Fresh();
+    EXPECT_TRUE(d.Message(TS_DLG_CREATE_LAYOUT, 0, nullptr)) << "a second request for the open window";
+    EXPECT_EQ(build(), 0u);
+    EXPECT_TRUE(host().Console().empty());
+    EXPECT_TRUE(d.Message(TS_DLG_INIT_VALUES, 0, nullptr));
+    EXPECT_EQ(host().journal.Count("GeDialog::InitValues"), 1u);
+
+    EXPECT_EQ(host().dialogs.Close(), DialogHost::CloseResult::Closed);
+    Fresh();
+    EXPECT_TRUE(d.Message(TS_DLG_INIT_VALUES, 0, nullptr)) << "values after the window went";
+    EXPECT_EQ(host().journal.Count("GeDialog::InitValues"), 0u);
 }
 
 // ---- the layout loaded, or not

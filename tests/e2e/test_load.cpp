@@ -20,38 +20,68 @@ protected:
 struct Variant {
     const char* name;
     const char* folder;
-    std::vector<std::string> success;
-    std::vector<std::string> failure;
+    bool macos;  // writes the macOS build's start lines
 };
 
 const Variant kVariants[] = {
-    {"windows", TAPSTEP_PLUGIN_DIR, {"Quorvane Software: Tap-Step successfully loaded."},
-     {"Quorvane Software: Failed to load Tap-Step"}},
+    {"windows", TAPSTEP_PLUGIN_DIR, false},
     // Built only by the native build: the Windows one has no macOS variant beside it.
-    {"macos", TAPSTEP_MACOS_VARIANT_DIR, {}, {"Failed to register the Tap-Step plugin."}},
+    {"macos", TAPSTEP_MACOS_VARIANT_DIR, true},
+};
+
+const std::string kLoaded = "Quorvane Software: Tap-Step successfully loaded.";
+const std::string kNoResource = "Tap-Step: failed to load resource file.";
+
+// A message ID arrives in a pointer; only its low 32 bits name the message.
+constexpr intptr_t kHigh = intptr_t(1) << 32;
+
+// How a start goes, the lines each build writes for it, and one more message from the host.
+struct StartCase {
+    const char* name;
+    std::vector<tshost::Fault> faults;
+    bool started;
+    std::vector<std::string> windows, macos;
+    intptr_t message;
+    int32_t answer;
+    std::vector<std::string> messageLines;  // what that message writes, in both builds
+};
+
+const StartCase kStartCases[] = {
+    {"registered", {}, true, {kLoaded}, {}, kHigh | 0, 1, {}},
+    {"resource unreadable", {tshost::Fault::ResourceUnreadable}, true, {kNoResource, kLoaded}, {kNoResource},
+     kHigh | 1, -1, {kNoResource}},
+    {"registration refused", {tshost::Fault::RegistrationRefused}, false,
+     {"Quorvane Software: Failed to load Tap-Step"}, {"Failed to register the Tap-Step plugin."}, kHigh | 1, 1, {}},
+    {"no memory for the command", {tshost::Fault::NoMemory}, false, {"Quorvane Software: Failed to load Tap-Step"},
+     {"Failed to register the Tap-Step plugin."}, -kHigh | 2, -1, {}},
+    // A line that cannot be built is written empty.
+    {"no memory for texts", {tshost::Fault::NoStringMemory}, true, {""}, {}, kHigh | 0, 1, {}},
+    {"no memory for texts, refused", {tshost::Fault::NoStringMemory, tshost::Fault::RegistrationRefused}, false,
+     {""}, {""}, -1, -1, {}},
 };
 
 class LoadVariant : public Load, public ::testing::WithParamInterface<Variant> {};
 
-TEST_P(LoadVariant, WritesItsStartLines) {
+TEST_P(LoadVariant, StartLinesAndMessages) {
     const Variant& v = GetParam();
     if (std::string(v.folder).empty()) GTEST_SKIP() << "the " << v.name << " variant is not built here";
-    {
-        auto h = Start();
+    for (const StartCase& c : kStartCases) {
+        SCOPED_TRACE(c.name);
+        auto h = Start(c.faults);
         std::string error;
         ASSERT_TRUE(h->LoadPluginFolder(v.folder, error)) << error;
-        EXPECT_EQ(h->Console(), v.success);
-        ASSERT_NE(h->FindCommand(1026699), nullptr);
-        EXPECT_EQ(h->CommandState(1026699), 0x40000000);
-        h->Quit();
-        EXPECT_EQ(h->live.Total(), 0) << h->live.Describe();
-    }
-    {
-        auto h = Start({tshost::Fault::RegistrationRefused});
-        std::string error;
-        ASSERT_TRUE(h->LoadPluginFolder(v.folder, error)) << error;
-        EXPECT_EQ(h->Console(), v.failure);
-        EXPECT_FALSE(h->Plugins().front()->started);
+        std::vector<std::string> lines = v.macos ? c.macos : c.windows;
+        EXPECT_EQ(h->Console(), lines);
+        EXPECT_EQ(h->Plugins().front()->started, c.started);
+        EXPECT_EQ(h->FindCommand(1026699) != nullptr, c.started);
+        if (c.started) EXPECT_EQ(h->CommandState(1026699), 0x40000000);
+
+        EXPECT_EQ(h->CallMain(*h->Plugins().front(), TS_ACTION_MESSAGE, reinterpret_cast<void*>(c.message), nullptr,
+                              nullptr),
+                  c.answer)
+            << std::hex << c.message;
+        lines.insert(lines.end(), c.messageLines.begin(), c.messageLines.end());
+        EXPECT_EQ(h->Console(), lines);
         h->Quit();
         EXPECT_EQ(h->live.Total(), 0) << h->live.Describe();
     }
@@ -70,7 +100,7 @@ TEST_F(Load, APluginsFolderWrittenTheSystemsWayLoadsWithItsFiles) {
     auto h = Start();
     std::string error;
     ASSERT_TRUE(h->LoadPluginsIn(plugins, error)) << plugins << ": " << error;
-    EXPECT_EQ(h->Console(), kVariants[0].success);
+    EXPECT_EQ(h->Console(), std::vector<std::string>{kLoaded});
     const tshost::Command* c = h->FindCommand(1026699);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->name, "Tap-Step");
@@ -87,7 +117,11 @@ TEST_F(Load, TheModuleRecordNamesTheNineFrameworksInOrder) {
     const TsModuleRecord* r = h->Plugins().front()->record;
     EXPECT_EQ(std::string(r->module_id), "com.quorvane.tapstep");
     std::vector<std::string> deps(r->dependencies, r->dependencies + r->dependency_count);
-    EXPECT_EQ(deps, tshost::Host::ProvidedFrameworks());
+    // Spelled out: the host's own list could go wrong together with the record.
+    EXPECT_EQ(deps, (std::vector<std::string>{
+                        "net.maxon.c4d.cinema.framework", "net.maxon.command.framework", "net.maxon.core.framework",
+                        "net.maxon.crypt.framework", "net.maxon.geom.framework", "net.maxon.image.framework",
+                        "net.maxon.math.framework", "net.maxon.mesh_misc.framework", "net.maxon.python.framework"}));
 }
 
 TEST_F(Load, AModuleNeedingAnUnknownFrameworkIsRefused) {
@@ -122,7 +156,14 @@ TEST_F(Load, BeforeAnyInitTheLibraryStartsNothing) {
     auto main = reinterpret_cast<TsMainFn>(tshost::os::FindSymbol(lib, "c4d_main"));
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main(TS_ACTION_START, nullptr, nullptr, nullptr), 0);
-    EXPECT_EQ(main(TS_ACTION_MESSAGE, reinterpret_cast<void*>(intptr_t(1)), nullptr, nullptr), -1);
+    // Message 0 needs nothing of the host; message 1 opens the resource through it.
+    const struct {
+        intptr_t id;
+        int32_t answer;
+    } messages[] = {{0, 1}, {kHigh | 0, 1}, {1, -1}, {kHigh | 1, -1}, {2, -1}, {-1, -1}};
+    for (const auto& m : messages)
+        EXPECT_EQ(main(TS_ACTION_MESSAGE, reinterpret_cast<void*>(m.id), nullptr, nullptr), m.answer)
+            << std::hex << m.id;
     EXPECT_EQ(main(TS_ACTION_END, nullptr, nullptr, nullptr), 1);
     EXPECT_EQ(main(TS_ACTION_QUERY, nullptr, nullptr, nullptr), 5);
     tshost::os::CloseLibrary(lib);

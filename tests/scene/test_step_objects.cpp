@@ -127,40 +127,52 @@ TEST_F(StepObjects, SumsAreWrittenAsTheyAre) {
     }
 }
 
-// Undo steps and hand-overs as the two options ask, for two objects.
+// Undo steps and hand-overs as the two options ask, for two objects and for two meshes: no
+// clone, undo step or hand-over where an option is off.
 TEST_F(StepObjects, OptionsDecideUndoStepsAndHandOvers) {
-    for (bool addUndo : {false, true})
-        for (bool autokey : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "add undos " << addUndo << " autokey " << autokey);
-            scene().Clear();
-            TsObject* a = scene().AddObject("A", {1, 1, 1});
-            TsObject* b = scene().AddObject("B", {2, 2, 2});
-            scene().SetActive({a, b});
-            Press(Objects, IDC_BUTTON_Z, MODE_MOVE, 0.1, addUndo, autokey);
+    for (Kind kind : {Objects, Points})
+        for (bool addUndo : {false, true})
+            for (bool autokey : {false, true}) {
+                SCOPED_TRACE(testing::Message() << (kind == Points ? "points" : "objects") << " add undos " << addUndo
+                                                << " autokey " << autokey);
+                scene().Clear();
+                TsObject* a = kind == Points ? Mesh("A", 3, {{0, 2}}) : scene().AddObject("A", {1, 1, 1});
+                TsObject* b = kind == Points ? Mesh("B", 3, {{1, 1}}) : scene().AddObject("B", {2, 2, 2});
+                const TsObject beforeA = *a, beforeB = *b;
+                scene().SetActive({a, b});
+                Press(kind, IDC_BUTTON_Z, MODE_MOVE, 0.1, addUndo, autokey);
 
-            EXPECT_EQ(Count("BaseObject::SetPos"), 2u);
-            EXPECT_EQ(Count("C4DAtom::Message"), 2u);
-            EXPECT_EQ(Count("BaseDocument::AddUndo"), addUndo ? 2u : 0u);
-            EXPECT_EQ(Count("C4DAtom::GetClone"), autokey ? 2u : 0u);
-            EXPECT_EQ(Count("IsCommandChecked"), autokey ? 10u : 0u);
-            EXPECT_EQ(Count("BaseDocument::AutoKey"), autokey ? 2u : 0u);
-            EXPECT_EQ(scene().HandOvers().size(), autokey ? 2u : 0u);
-            for (const char* name : {"A", "B"}) {
-                const auto undo = std::find(press.begin(), press.end(), std::string("BaseDocument::AddUndo 40 ") + name + " false");
-                const auto set = std::find_if(press.begin(), press.end(), [&](const std::string& l) {
-                    return l.rfind(std::string("BaseObject::SetPos ") + name + " ", 0) == 0;
-                });
-                if (addUndo) EXPECT_LT(undo - press.begin(), set - press.begin()) << name << ": undo step after the setter";
+                const std::string change = kind == Points ? "BaseSelect::GetRange" : "BaseObject::SetPos";
+                EXPECT_EQ(Count(change), kind == Points ? 4u : 2u);
+                EXPECT_EQ(Count("C4DAtom::Message"), 2u);
+                EXPECT_EQ(Count("BaseDocument::AddUndo"), addUndo ? 2u : 0u);
+                EXPECT_EQ(Count("C4DAtom::GetClone"), autokey ? 2u : 0u);
+                EXPECT_EQ(Count("IsCommandChecked"), autokey ? 10u : 0u);
+                EXPECT_EQ(Count("BaseDocument::AutoKey"), autokey ? 2u : 0u);
+                EXPECT_EQ(scene().HandOvers().size(), autokey ? 2u : 0u);
+                for (const std::string name : {"A", "B"}) {
+                    const auto undo = std::find(press.begin(), press.end(), "BaseDocument::AddUndo 40 " + name + " false");
+                    const auto message = std::find(press.begin(), press.end(), "C4DAtom::Message " + name + " 5 null");
+                    const auto set = std::find_if(press.begin(), press.end(), [&](const std::string& l) {
+                        return l.rfind("BaseObject::SetPos " + name + " ", 0) == 0;
+                    });
+                    if (!addUndo) continue;
+                    if (kind == Objects)
+                        EXPECT_LT(undo - press.begin(), set - press.begin()) << name << ": undo step after the setter";
+                    else
+                        EXPECT_LT(undo - press.begin(), message - press.begin()) << name << ": undo step after the message";
+                }
+                if (!addUndo) {
+                    EXPECT_EQ(scene().UndoSteps(), 0u);
+                    continue;
+                }
+                EXPECT_EQ(scene().LastUndoGroup(), (std::vector<const TsObject*>{a, b}));
+                EXPECT_TRUE(scene().Undo());
+                EXPECT_EQ(V(a->pos), V(beforeA.pos));
+                EXPECT_EQ(V(b->pos), V(beforeB.pos));
+                EXPECT_TRUE(SameBits(a->points, beforeA.points));
+                EXPECT_TRUE(SameBits(b->points, beforeB.points));
             }
-            if (!addUndo) {
-                EXPECT_EQ(scene().UndoSteps(), 0u);
-                continue;
-            }
-            EXPECT_EQ(scene().LastUndoGroup(), (std::vector<const TsObject*>{a, b}));
-            EXPECT_TRUE(scene().Undo());
-            EXPECT_EQ(V(a->pos), V({1, 1, 1}));
-            EXPECT_EQ(V(b->pos), V({2, 2, 2}));
-        }
 }
 
 TEST_F(StepObjects, AFailedCloneStillChangesTheObject) {
