@@ -45,7 +45,7 @@ TEST(DemoSession, PrintsWhatSessionExpectedHolds) {
     std::ostringstream out, err;
     int status = -1;
     {
-        tshost::Session session({plugins, prefs.path(), false}, out, err);
+        tshost::Session session({plugins, prefs.path(), false, true}, out, err);  // echoed, as the demo runs
         ASSERT_TRUE(session.Start()) << err.str();
         status = session.Run(script);
     }
