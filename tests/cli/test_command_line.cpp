@@ -2,7 +2,7 @@
 // prints and a bad command line comes with.
 #include <gtest/gtest.h>
 
-#include <cctype>
+#include <set>
 #include <sstream>
 
 #include "command_line.h"
@@ -62,31 +62,40 @@ TEST(CommandLine, HelpPrintsTheUsageToStandardOutput) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
-bool HasWord(const std::string& text, const std::string& word) {
-    const auto letter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; };
-    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
-        if ((at == 0 || !letter(text[at - 1])) && (at + word.size() == text.size() || !letter(text[at + word.size()])))
-            return true;
-    return false;
+// The command names of the usage's session commands: the first word of each "a | b" in the
+// first column.
+std::set<std::string> UsageCommands() {
+    const std::string all = tshost::UsageText();
+    std::istringstream in(all.substr(all.find("Session commands:")));
+    std::set<std::string> names;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("  ", 0) != 0 || line[2] == ' ') continue;
+        std::istringstream column(line.substr(2, line.find("  ", 2) - 2));
+        bool first = true;
+        for (std::string w; column >> w;) {
+            if (first) names.insert(w);
+            first = w == "|";
+        }
+    }
+    return names;
 }
 
 // The session commands the usage lists are the ones a session knows.
 TEST(CommandLine, UsageListsTheSessionCommands) {
-    const std::string all = tshost::UsageText();
-    const std::string usage = all.substr(all.find("Session commands:"));
+    const std::set<std::string> known = {"object", "mesh",  "select", "docmode", "keys",    "hostcommand",
+                                         "autokey", "run",  "restore", "close",  "click",   "set",
+                                         "command", "undo", "redo",    "restart", "trace",  "show"};
+    EXPECT_EQ(UsageCommands(), known);
     TempDir nothing;
     std::ostringstream out, err;
     tshost::Session session({nothing.path(), nothing.path() + "/prefs", false, false}, out, err);
     session.Start();  // no plug-in: the commands still parse
-    for (const char* name : {"object", "mesh", "select", "docmode", "keys", "hostcommand", "autokey", "run",
-                             "restore", "close", "click", "set", "command", "undo", "redo", "restart", "trace",
-                             "show"}) {
-        EXPECT_TRUE(HasWord(usage, name)) << name;
+    for (const std::string& name : known) {
         err.str("");
-        session.RunLine(std::string(name) + " x y z", 1);
+        session.RunLine(name + " x y z", 1);
         EXPECT_EQ(err.str().find("unknown command"), std::string::npos) << err.str();
     }
-    EXPECT_NE(usage.find("show objects|dialog|window|menu|prefs|keys"), std::string::npos);
+    EXPECT_NE(std::string(tshost::UsageText()).find("show objects|dialog|window|menu|prefs|keys"), std::string::npos);
 }
 
 TEST(CommandLine, BadCommandLinesExitTwoWithTheUsageOnStandardError) {

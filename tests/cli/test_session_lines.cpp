@@ -110,6 +110,7 @@ TEST_F(SessionLines, ObjectNamesHoldNoControlCharacters) {
         {"\xc2\x9b" "2J", nullptr},  // C1 control
         {"a\xc3", nullptr},          // cut short
         {"\xc0\xaf", nullptr},       // overlong
+        {"\xe0\x80\xaf", nullptr},   // overlong, three bytes
         {"\xed\xa0\x80", nullptr},   // surrogate
         {"\xf4\x90\x80\x80", nullptr},  // beyond U+10FFFF
     };
