@@ -1,4 +1,4 @@
-// The demo session, run through the session as tapstep-host runs it, against the output kept in
+// The demo session, run through the session as ./tapstep demo runs tapstep-host (each line echoed), against the output kept in
 // demo/session.expected. Only the form of the help document's path may differ (Wine's drive
 // letters and backslashes).
 #include <algorithm>
