@@ -1,6 +1,6 @@
-// The demo session, run through the session as ./tapstep demo runs tapstep-host (each line echoed), against the output kept in
-// demo/session.expected. Only the form of the help document's path may differ (Wine's drive
-// letters and backslashes).
+// The demo session, run through the session as ./tapstep demo runs tapstep-host (each line
+// echoed), against the output kept in demo/session.expected. Only the form of the help
+// document's path may differ (Wine's drive letters and backslashes).
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
