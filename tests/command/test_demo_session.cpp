@@ -1,6 +1,6 @@
-// The demo session, run through the session as tapstep-host runs it, against the output kept in
-// demo/session.expected. Only the form of the help document's path may differ (Wine's drive
-// letters and backslashes).
+// The demo session, run through the session as ./tapstep demo runs tapstep-host (each line
+// echoed), against the output kept in demo/session.expected. Only the form of the help
+// document's path may differ (Wine's drive letters and backslashes).
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -45,7 +45,7 @@ TEST(DemoSession, PrintsWhatSessionExpectedHolds) {
     std::ostringstream out, err;
     int status = -1;
     {
-        tshost::Session session({plugins, prefs.path(), false}, out, err);
+        tshost::Session session({plugins, prefs.path(), false, true}, out, err);  // echoed, as the demo runs
         ASSERT_TRUE(session.Start()) << err.str();
         status = session.Run(script);
     }

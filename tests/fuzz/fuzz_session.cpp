@@ -41,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (l.rfind(head, 0) != 0) Fail("an error line without its line: " + l);
             while (i < l.size() && l[i] >= '0' && l[i] <= '9' && n < 100000000) n = n * 10 + size_t(l[i++] - '0');
             if (l.compare(i, 2, ": ") != 0 || i + 2 == l.size()) Fail("an error line without a reason: " + l);
+            if (l.size() >= 200) Fail("an error line of 200 bytes or more");
+            for (unsigned char c : l)
+                if (c < 0x20 || c == 0x7f) Fail("an error line with a control byte: " + tshost::Printable(l));
             if (n < 1 || n > lines || n <= last) Fail("an error for line " + std::to_string(n) + ": " + l);
             last = n;
         }

@@ -562,8 +562,16 @@ TEST_F(OsFiles, FoldersListingReplaceAndRemove) {
 }
 
 #ifndef _WIN32
-// A stand-in opener on PATH records what it was given; the name is full of shell syntax.
+// A stand-in opener on PATH records what it was given; the name is full of shell syntax. It runs
+// with the test's folder as the working folder, so a file that a shell made from the name's
+// relative parts lands there, beside the ones the test made, and in no other folder.
 TEST_F(OsFiles, DesktopOpenerGetsThePathAsOneArgument) {
+    struct WorkIn {
+        fs::path before = fs::current_path();
+        explicit WorkIn(const fs::path& dir) { fs::current_path(dir); }
+        ~WorkIn() { fs::current_path(before); }
+    } workIn(FromUtf8(Dir()));
+    const std::vector<std::string> outside = os::ListDirectory(Utf8(workIn.before));
     const std::string bin = Path("bin");
     ASSERT_TRUE(os::MakeDirectories(bin));
     Write(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$TAPSTEP_OPENER_LOG.part\"\n"
@@ -590,6 +598,10 @@ TEST_F(OsFiles, DesktopOpenerGetsThePathAsOneArgument) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(got, "1\n" + doc + "\n");
     for (const char* n : {".1", ".2", ".3"}) EXPECT_FALSE(os::PathExists(log + n)) << "a shell ran " << n;
+    std::vector<std::string> made = {"bin", fs::path(doc).filename().string(), "opener.log"};
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(os::ListDirectory(Dir()), made);
+    EXPECT_EQ(os::ListDirectory(Utf8(workIn.before)), outside);
 }
 #endif
 

@@ -1,9 +1,10 @@
-// tapstep-host [--plugins DIR] [--prefs DIR] [SESSION]
+// tapstep-host: the host as a program; `tapstep-host --help` tells its command line.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
+#include "command_line.h"
 #include "os.h"
 #include "session.h"
 
@@ -28,46 +29,27 @@ std::string DefaultPrefs() {
     return ".tapstep-host";
 }
 
-int Usage() {
-    std::cerr << "usage: tapstep-host [--plugins DIR] [--prefs DIR] [SESSION]\n";
-    return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    tshost::SessionOptions options;
-    options.pluginsDir =
+    tshost::CommandLine line;
+    line.options.pluginsDir =
         std::filesystem::path(ExeFolder(argv[0]) + "/../plugins").lexically_normal().generic_string();
-    options.prefsDir = DefaultPrefs();
-    options.openFilesForReal = true;
-    std::string sessionFile;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if ((a == "--plugins" || a == "--prefs") && i + 1 < argc)
-            (a == "--plugins" ? options.pluginsDir : options.prefsDir) = argv[++i];
-        else if (a == "--no-open")
-            options.openFilesForReal = false;
-        else if (!a.empty() && a[0] == '-')
-            return Usage();
-        else if (sessionFile.empty())
-            sessionFile = a;
-        else
-            return Usage();
-    }
+    line.options.prefsDir = DefaultPrefs();
+    line.options.openFilesForReal = true;
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (const int status = tshost::ParseCommandLine(args, line, std::cout, std::cerr); status >= 0) return status;
 
-    tshost::Session session(options, std::cout, std::cerr);
-    const bool started = session.Start();
-    int status = started ? 0 : 1;
-    if (sessionFile.empty()) {
-        status |= session.Run(std::cin);
-    } else {
-        std::ifstream in(sessionFile);
+    std::ifstream in;
+    if (!line.sessionFile.empty()) {
+        in.open(line.sessionFile);
         if (!in) {
-            std::cerr << "error: cannot read the session file " << sessionFile << "\n";
+            std::cerr << "error: cannot read the session file " << tshost::QuoteWord(line.sessionFile) << "\n";
             return 1;
         }
-        status |= session.Run(in);
     }
+    tshost::Session session(line.options, std::cout, std::cerr);
+    int status = session.Start() ? 0 : 1;
+    status |= session.Run(line.sessionFile.empty() ? std::cin : in);
     return status;
 }

@@ -16,6 +16,98 @@ std::vector<std::string> SplitWords(const std::string& line) {
     return words;
 }
 
+namespace {
+
+// The length of the UTF-8 character at s[i], with its code point in `cp`; 0 where the bytes are
+// not UTF-8 (cut short, overlong, a surrogate, beyond U+10FFFF).
+size_t Utf8At(std::string_view s, size_t i, uint32_t& cp) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t n = 0;
+    if (c < 0x80) {
+        cp = c;
+        return 1;
+    }
+    if (c >= 0xc2 && c <= 0xdf) n = 2, cp = c & 0x1fu;
+    else if (c >= 0xe0 && c <= 0xef) n = 3, cp = c & 0x0fu;
+    else if (c >= 0xf0 && c <= 0xf4) n = 4, cp = c & 0x07u;
+    else return 0;
+    if (i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k) {
+        const unsigned char d = static_cast<unsigned char>(s[i + k]);
+        if ((d & 0xc0) != 0x80) return 0;
+        cp = cp << 6 | (d & 0x3fu);
+    }
+    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10ffff)) || (cp >= 0xd800 && cp <= 0xdfff))
+        return 0;
+    return n;
+}
+
+bool IsControl(uint32_t cp) { return cp < 0x20 || (cp >= 0x7f && cp <= 0x9f); }
+
+// Appends the character at s[i] as Printable shows it; the answer is the bytes it took.
+size_t AppendPrintable(std::string& out, std::string_view s, size_t i) {
+    static const char hex[] = "0123456789abcdef";
+    uint32_t cp = 0;
+    const size_t n = Utf8At(s, i, cp);
+    if (n != 0 && (!IsControl(cp) || cp == '\t')) {
+        out.append(s.substr(i, n));
+        return n;
+    }
+    for (size_t k = 0; k < (n ? n : 1); ++k) {
+        const unsigned char c = static_cast<unsigned char>(s[i + k]);
+        out += "\\x";
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    }
+    return n ? n : 1;
+}
+
+// "error: line N: WHAT", cut to stay under 200 bytes.
+std::string ErrorLine(int lineNo, const std::string& what) {
+    constexpr size_t kMax = 199;
+    std::string line = "error: line " + std::to_string(lineNo) + ": " + Printable(what);
+    if (line.size() > kMax) {
+        size_t cut = kMax - 3;
+        while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xc0) == 0x80) --cut;
+        line = line.substr(0, cut) + "...";
+    }
+    return line;
+}
+
+}  // namespace
+
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) i += AppendPrintable(out, text, i);
+    return out;
+}
+
+std::string QuoteWord(std::string_view word) {
+    constexpr size_t kShown = 40;
+    std::string q = "\"";
+    size_t shown = 0, i = 0;
+    for (; i < word.size() && shown < kShown; ++shown) {
+        if (word[i] == '"' || word[i] == '\\') {
+            q += '\\';
+            q += word[i++];
+        } else {
+            i += AppendPrintable(q, word, i);
+        }
+    }
+    if (i < word.size()) q += "...";
+    return q + "\"";
+}
+
+bool IsCleanText(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        uint32_t cp = 0;
+        const size_t n = Utf8At(text, i, cp);
+        if (n == 0 || IsControl(cp)) return false;
+        i += n;
+    }
+    return true;
+}
+
 Session::Session(SessionOptions options, std::ostream& out, std::ostream& err)
     : options_(std::move(options)), out_(out), err_(err) {
     AddCoreCommands(*this);
@@ -85,11 +177,11 @@ bool Session::RunLine(const std::string& line, int lineNo) {
     } else {
         auto it = handlers_.find(name);
         if (it == handlers_.end())
-            error = "unknown command \"" + name + "\"";
+            error = "unknown command " + QuoteWord(name);
         else
             ok = it->second(*this, words, error);
     }
-    if (!ok) err_ << "error: line " << lineNo << ": " << error << "\n";
+    if (!ok) err_ << ErrorLine(lineNo, error) << "\n";
     out_.flush();
     return ok;
 }
@@ -100,6 +192,7 @@ int Session::Run(std::istream& in) {
     for (std::string line; std::getline(in, line);) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (options_.echo) out_ << (line.empty() ? "" : "> " + Printable(line)) << "\n";
         if (!RunLine(line, lineNo)) status = 1;
     }
     return status;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host.h"
@@ -16,6 +17,7 @@ struct SessionOptions {
     std::string pluginsDir;
     std::string prefsDir;
     bool openFilesForReal = false;
+    bool echo = false;  // prints each session line, as "> LINE", before what it does
 };
 
 class Session {
@@ -62,5 +64,13 @@ void AddDialogCommands(Session& s);
 
 // Splits a line into words, dropping a # comment.
 std::vector<std::string> SplitWords(const std::string& line);
+
+// Session text is shown on a terminal: these keep what it repeats from driving the terminal.
+// TEXT with control characters and bytes that are not UTF-8 written as \xNN.
+std::string Printable(std::string_view text);
+// A word an error repeats: quoted and Printable, cut after 40 characters.
+std::string QuoteWord(std::string_view word);
+// UTF-8 text without control characters (C0, DEL, C1): what an object name may hold.
+bool IsCleanText(std::string_view text);
 
 }  // namespace tshost

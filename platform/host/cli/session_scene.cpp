@@ -23,13 +23,18 @@ bool ParseInt(const std::string& s, int32_t& out) {
 
 bool Number(const std::string& s, double& out, std::string& error) {
     if (ParseNumber(s, out)) return true;
-    error = "\"" + s + "\" is not a number";
+    error = QuoteWord(s) + " is not a number";
     return false;
 }
 
+// Names are printed as they are, so they hold no control characters and only UTF-8.
 bool NewName(Session& s, const std::string& name, std::string& error) {
+    if (!IsCleanText(name)) {
+        error = "the object name " + QuoteWord(name) + " holds control characters or bytes that are not UTF-8";
+        return false;
+    }
     if (!s.host().scene.Find(name)) return true;
-    error = "an object named \"" + name + "\" exists already";
+    error = "an object named " + QuoteWord(name) + " exists already";
     return false;
 }
 
@@ -49,7 +54,7 @@ bool ParseRanges(const std::string& text, std::vector<Segment>& out, std::string
             ok = ParseInt(item.substr(0, dash), a) && ParseInt(item.substr(dash + 1), b) && a >= 0 && b >= 0 && a <= b;
         }
         if (!ok) {
-            error = "bad point range \"" + item + "\" (ranges look like 2-4,7)";
+            error = "bad point range " + QuoteWord(item) + " (ranges look like 2-4,7)";
             return false;
         }
         out.push_back({a, b});
@@ -71,7 +76,7 @@ bool ObjectCommand(Session& s, const Args& a, std::string& error) {
         const std::string& what = a[i];
         TsVector* v = what == "pos" ? &pos : what == "scale" ? &scale : what == "rot" ? &rot : nullptr;
         if (!v || !seen.insert(what).second) {
-            error = "object: expected pos, scale or rot (each once), not \"" + what + "\"";
+            error = "object: expected pos, scale or rot (each once), not " + QuoteWord(what);
             return false;
         }
         if (i + 3 >= a.size()) {
@@ -99,7 +104,7 @@ bool MeshCommand(Session& s, const Args& a, std::string& error) {
         const size_t c1 = w.find(','), c2 = c1 == std::string::npos ? c1 : w.find(',', c1 + 1);
         TsVector p{};
         if (c2 == std::string::npos || w.find(',', c2 + 1) != std::string::npos) {
-            error = "mesh: a point is X,Y,Z, not \"" + w + "\"";
+            error = "mesh: a point is X,Y,Z, not " + QuoteWord(w);
             return false;
         }
         if (!Number(w.substr(0, c1), p.x, error) || !Number(w.substr(c1 + 1, c2 - c1 - 1), p.y, error) ||
@@ -125,11 +130,11 @@ bool SelectCommand(Session& s, const Args& a, std::string& error) {
     for (const std::string& name : a) {
         TsObject* o = s.host().scene.Find(name);
         if (!o) {
-            error = "select: no object named \"" + name + "\"";
+            error = "select: no object named " + QuoteWord(name);
             return false;
         }
         if (!seen.insert(name).second) {
-            error = "select: \"" + name + "\" is named twice";
+            error = "select: " + QuoteWord(name) + " is named twice";
             return false;
         }
         list.push_back(o);
@@ -164,7 +169,7 @@ bool KeysCommand(Session& s, const Args& a, std::string& error) {
         else if (w == "ctrl") bits |= 2;
         else if (w == "alt") bits |= 4;
         else {
-            error = "keys takes shift, ctrl and alt, not \"" + w + "\"";
+            error = "keys takes shift, ctrl and alt, not " + QuoteWord(w);
             return false;
         }
     }
@@ -184,7 +189,7 @@ bool HostCommandCommand(Session& s, const Args& a, std::string& error) {
     else if (state == "checked" || state == "unchecked")
         s.host().SetCommandChecked(id, state == "checked");
     else {
-        error = "hostcommand: the state is enabled, disabled, checked or unchecked, not \"" + state + "\"";
+        error = "hostcommand: the state is enabled, disabled, checked or unchecked, not " + QuoteWord(state);
         return false;
     }
     return true;
