@@ -253,7 +253,7 @@ DialogHost::CloseResult DialogHost::Close() {
 
 std::string DialogHost::ShownNumber(const Gadget& g, double v) {
     if (g.kind != GadgetKind::Float) return FormatNumber(v);
-    const bool degrees = g.format == kFormatDegree;
+    const bool degrees = g.format == TS_FORMAT_DEGREE;
     if (degrees) v = v * 180.0 / kPi;
     // A field shows twelve significant digits: arithmetic noise stays out of sight.
     char buf[64];

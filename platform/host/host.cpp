@@ -59,10 +59,10 @@ Host::Host(Options options) : options_(std::move(options)) {
     FillSceneTable(table_);
     FillDialogTable(table_);
     // The host's record commands as a new document has them.
-    commandEnabled_[12425] = true;
-    commandChecked_[12425] = false;
-    for (int32_t id : {12417, 12418, 12419}) commandChecked_[id] = true;
-    for (int32_t id : {12421, 12422}) commandChecked_[id] = false;
+    commandEnabled_[TS_CMD_AUTOKEY] = true;
+    commandChecked_[TS_CMD_AUTOKEY] = false;
+    for (int32_t id : {TS_CMD_RECORD_POSITION, TS_CMD_RECORD_SCALE, TS_CMD_RECORD_ROTATION}) commandChecked_[id] = true;
+    for (int32_t id : {TS_CMD_RECORD_POINTS, TS_CMD_RECORD_PARAMETERS}) commandChecked_[id] = false;
     LoadPrefs();
 }
 

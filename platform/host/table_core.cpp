@@ -181,15 +181,14 @@ TsBitmap* BitmapAlloc() {
 }
 int32_t BitmapInit(TsBitmap* b, const TsFilename* path) {
     TS_JOURNAL("BaseBitmap::Init", Q(Path(path)));
-    constexpr int32_t OK = 1, NOTEXISTING = -1, WRONGTYPE = 2, FILEERROR = 4;
-    if (!b) return FILEERROR;
+    if (!b) return TS_IMAGERESULT_FILEERROR;
     b->loaded = false;
-    if (H().HasFault(Fault::IconUnreadable)) return FILEERROR;
-    if (!os::PathExists(Path(path))) return NOTEXISTING;
+    if (H().HasFault(Fault::IconUnreadable)) return TS_IMAGERESULT_FILEERROR;
+    if (!os::PathExists(Path(path))) return TS_IMAGERESULT_NOTEXISTING;
     std::string error;
-    if (!os::DecodeTiff(Path(path), b->image, error)) return WRONGTYPE;
+    if (!os::DecodeTiff(Path(path), b->image, error)) return TS_IMAGERESULT_WRONGTYPE;
     b->loaded = true;
-    return OK;
+    return TS_IMAGERESULT_OK;
 }
 void BitmapFree(TsBitmap* b) {
     TS_JOURNAL("BaseBitmap::Free");
@@ -228,7 +227,7 @@ uint8_t RegisterCommand(const TsCommandPlugin* rec) {
                Q(Text(rec->help)));
     Host& h = H();
     if (h.HasFault(Fault::RegistrationRefused)) return false;
-    if (rec->plugin_type != TS_PLUGINTYPE_COMMAND || rec->api_version < TS_API_VERSION || !rec->object ||
+    if (rec->plugin_type != TS_PLUGINTYPE_COMMAND || !ts_api_is_compatible(rec->api_version) || !rec->object ||
         !rec->routes.destroy) {
         h.Print("host: registration of plug-in " + std::to_string(rec->id) + " refused: incomplete record");
         return false;

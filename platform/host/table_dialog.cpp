@@ -5,9 +5,6 @@
 namespace tshost {
 namespace {
 
-constexpr int32_t kDlgTypeAsync = 20;
-constexpr int32_t kInputKeyboard = FourCC('k', 'e', 'y', 'b');
-constexpr int32_t kInputQualifier = FourCC('i', 'p', 'q', 'a');
 
 Host& H() { return Host::Current(); }
 DialogHost& D() { return Host::Current().dialogs; }
@@ -63,7 +60,7 @@ uint8_t DialogOpen(TsDialog* d, int32_t type, int32_t pluginId, int32_t x, int32
                    int32_t subId, int32_t flags) {
     TS_JOURNAL("GeDialog::Open", type, pluginId, x, y, w, h, subId, flags);
     if (!Known("GeDialog::Open", d)) return false;
-    if (type != kDlgTypeAsync) {
+    if (type != TS_DLG_TYPE_ASYNC) {
         H().Print("host: GeDialog::Open: this host opens dialogs of type 20 (asynchronous) only, not " +
                   std::to_string(type));
         return false;
@@ -244,9 +241,9 @@ void MenuInitString(TsDialog* d, int32_t id, uint8_t enabled, uint8_t checked) {
 
 uint8_t GetInputState(TsDialog* d, int32_t device, int32_t channel, TsContainer* out) {
     TS_JOURNAL("GeDialog::GetInputState", FourCCText(device), FourCCText(channel));
-    if (!Known("GeDialog::GetInputState", d) || device != kInputKeyboard || !out || !H().Owns(out)) return false;
+    if (!Known("GeDialog::GetInputState", d) || device != TS_INPUT_KEYBOARD || !out || !H().Owns(out)) return false;
     // Any channel of the keyboard answers the modifier keys held now.
-    out->c.Set(kInputQualifier, Value::Int32(H().Qualifiers()));
+    out->c.Set(TS_INPUT_QUALIFIER, Value::Int32(H().Qualifiers()));
     return true;
 }
 

@@ -5,9 +5,6 @@
 namespace tshost {
 namespace {
 
-constexpr int32_t kUndoChange = 40;
-constexpr int32_t kMsgUpdate = 5;
-constexpr int32_t kTpoint = 5600;
 
 Host& H() { return Host::Current(); }
 // The host whose table this is: Host::Current() without the call, for the per-segment entry.
@@ -83,11 +80,11 @@ uint8_t DocEndUndo(TsDocument* d) {
     return false;
 }
 
-uint8_t DocAddUndo(TsDocument* d, int32_t type, TsObject* o, uint8_t dirty) {
-    TS_JOURNAL("BaseDocument::AddUndo", type, Name(o), dirty != 0);
+uint8_t DocAddUndo(TsDocument* d, int32_t type, TsObject* o, uint8_t allowFromThread) {
+    TS_JOURNAL("BaseDocument::AddUndo", type, Name(o), allowFromThread != 0);
     if (!Doc("BaseDocument::AddUndo", d) || !Obj("BaseDocument::AddUndo", o)) return false;
     // Only changes are modelled; outside a group there is nothing to record into.
-    if (type != kUndoChange) return false;
+    if (type != TS_UNDOTYPE_CHANGE) return false;
     return S().AddUndo(*o);
 }
 
@@ -165,7 +162,7 @@ TsObject* AtomGetClone(const TsObject* o, int32_t flags, void* alias) {
 uint8_t AtomMessage(TsObject* o, int32_t type, void* data) {
     TS_JOURNAL("C4DAtom::Message", Name(o), type, data ? "data" : "null");
     if (!Obj("C4DAtom::Message", o)) return false;
-    if (type == kMsgUpdate) ++o->updates;
+    if (type == TS_MSG_UPDATE) ++o->updates;
     return true;
 }
 
@@ -206,13 +203,13 @@ void ObjectSetRot(TsObject* o, const TsVector* v) {
 
 TsVector* PointGetW(TsObject* o, int32_t tag, int32_t flags) {
     TS_JOURNAL("PointObject::GetPointW", Name(o), tag, flags);
-    if (!Obj("PointObject::GetPointW", o) || !o->pointObject || tag != kTpoint) return nullptr;
+    if (!Obj("PointObject::GetPointW", o) || !o->pointObject || tag != TS_TPOINT) return nullptr;
     return o->PointData();
 }
 
 int32_t PointGetCount(const TsObject* o, int32_t tag) {
     TS_JOURNAL("PointObject::GetPointCount", Name(o), tag);
-    if (!Obj("PointObject::GetPointCount", o) || !o->pointObject || tag != kTpoint) return 0;
+    if (!Obj("PointObject::GetPointCount", o) || !o->pointObject || tag != TS_TPOINT) return 0;
     return int32_t(o->points.size());
 }
 
