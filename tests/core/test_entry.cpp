@@ -14,6 +14,7 @@ protected:
     void TearDown() override {
         // Whatever a test left counted is ended, so the next test starts from nothing.
         while (inits-- > 0) Main(TS_ACTION_END);
+        ExpectNoViolations(*host);
         host.reset();
     }
     int32_t Main(int32_t action, void* p1 = nullptr, void* p2 = nullptr, void* p3 = nullptr) {

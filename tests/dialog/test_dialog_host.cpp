@@ -64,6 +64,7 @@ protected:
             if (s->d) T().dialog_free(s->d);
         T().resource_free(res_);
         EXPECT_EQ(host_->live.Total(), 0) << host_->live.Describe();
+        ExpectNoViolations(*host_);
     }
 
     Stub& NewStub() {
@@ -257,6 +258,7 @@ TEST_F(HostDialogs, MenuBarTreeAndUnbalancedBuilds) {
         }
         EXPECT_EQ(host_->dialogs.DescribeMenu(), c.menu);
         EXPECT_EQ(host_->Console(), c.console);
+        ExpectViolations(*host_, long(c.console.size()), c.console.empty() ? "" : c.console[0].substr(6));
         EXPECT_EQ(host_->dialogs.Close(), DialogHost::CloseResult::Closed);
     }
 }
@@ -313,6 +315,8 @@ TEST_F(HostDialogs, WindowsOpenOnceUnderTheirKey) {
     b.d = nullptr;
     EXPECT_EQ(host_->Console(), std::vector<std::string>{"host: a dialog was released twice or was never made"});
     EXPECT_EQ(host_->dialogs.Active(), nullptr);
+    // The wrong type, the restore without its data, the second release.
+    ExpectViolations(*host_, 3, "GeDialog::Open: this host opens dialogs of type 20 (asynchronous) only, not 10");
 }
 
 TEST_F(HostDialogs, ArtistClicksSetsAndCloses) {

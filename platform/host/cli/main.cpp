@@ -69,5 +69,6 @@ int main(int argc, char** argv) {
         }
         status |= session.Run(in);
     }
+    if (const int quit = session.Quit()) status = quit;
     return status;
 }
