@@ -26,6 +26,11 @@ bool Untrack(const void* p, long& counter, HandleKind kind) {
     --counter;
     return true;
 }
+// What a release journals of its handle: nothing is read behind one the plug-in does not hold.
+template <class T, class F>
+std::string Released(const T* p, HandleKind kind, F text) {
+    return !p || H().Owns(p, kind) ? Q(text(p)) : std::string("unknown");
+}
 const std::string& Text(const TsString* s) {
     static const std::string empty;
     return s ? s->text : empty;
@@ -66,7 +71,7 @@ TsString* StringCopy(const TsString* s) {
     return Track(new TsString{Text(s)}, H().live.strings, HandleKind::String);
 }
 void StringFree(TsString* s) {
-    TS_JOURNAL("String::~String", Q(Text(s)));
+    TS_JOURNAL("String::~String", Released(s, HandleKind::String, Text));
     if (Untrack(s, H().live.strings, HandleKind::String)) delete s;
 }
 
@@ -95,7 +100,7 @@ TsString* FilenameGetString(const TsFilename* f) {
     return Track(new TsString{Path(f)}, H().live.strings, HandleKind::String);
 }
 void FilenameFree(TsFilename* f) {
-    TS_JOURNAL("Filename::~Filename", Q(Path(f)));
+    TS_JOURNAL("Filename::~Filename", Released(f, HandleKind::Filename, Path));
     if (Untrack(f, H().live.filenames, HandleKind::Filename)) delete f;
 }
 
@@ -154,7 +159,9 @@ TsResource* ResourceOpen(const TsFilename* folder) {
     return Track(r.release(), H().live.resources, HandleKind::Resource);
 }
 void ResourceFree(TsResource* r) {
-    TS_JOURNAL("GeResource::Free", Q(r ? r->folder : std::string()));
+    TS_JOURNAL("GeResource::Free", Released(r, HandleKind::Resource, [](const TsResource* x) {
+                   return x ? x->folder : std::string();
+               }));
     if (Untrack(r, H().live.resources, HandleKind::Resource)) delete r;
 }
 TsString* ResourceLoadString(const TsResource* r, int32_t id) {

@@ -250,6 +250,14 @@ TEST_F(SceneModel, MisusedHandlesAreReported) {
              EXPECT_EQ(t().select_get_count(s), 0);
          },
          "host: BaseSelect::GetCount was given a selection the host does not know"},
+        {"a file name released twice: its journal line reads nothing behind it",
+         [&] {
+             TsFilename* f = t().filename_new(nullptr);
+             t().filename_free(f);
+             t().filename_free(f);
+             EXPECT_EQ(host().journal.Entries().back().Line(), "Filename::~Filename unknown");
+         },
+         "host: a file name was released twice or was never made"},
         {"a string released as a container",
          [&] {
              TsString* str = t().string_from_utf8("a", 1);
