@@ -1,5 +1,5 @@
 // The table's dialog entries: host dialogs, their windows' gadgets and menu bars, the keyboard.
-// Each checks the dialog it is given: an unknown one gets a "host: ..." line, never a crash.
+// Each checks the dialog it is given: an unknown one is a contract violation, never a crash.
 #include "host.h"
 
 namespace tshost {

@@ -1,5 +1,5 @@
 // The table's document, object, array, point and selection entries. Each checks the handles it is
-// given before it touches them: an unknown one gets a "host: ..." console line, never a crash.
+// given before it touches them: an unknown one is a contract violation (Host::Violation), never a crash.
 #include "host.h"
 
 namespace tshost {
