@@ -421,9 +421,9 @@ private:
             }
             const std::string& v = w[++i].text;
             if (word == "format") {
-                if (v == "fmet") g.format = kFormatMeter;
-                else if (v == "frea") g.format = kFormatFloat;
-                else if (v == "fdgr") g.format = kFormatDegree;
+                if (v == "fmet") g.format = TS_FORMAT_METER;
+                else if (v == "frea") g.format = TS_FORMAT_FLOAT;
+                else if (v == "fdgr") g.format = TS_FORMAT_DEGREE;
                 else {
                     why = name + ": format " + text::Quote(v) + " is not one of fmet frea fdgr";
                     return false;

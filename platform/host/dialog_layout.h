@@ -31,16 +31,9 @@
 #include <string>
 #include <vector>
 
-namespace tshost {
+#include "tapstep_values.h"
 
-constexpr int32_t FourCC(char a, char b, char c, char d) {
-    return int32_t(uint32_t(uint8_t(a)) << 24 | uint32_t(uint8_t(b)) << 16 | uint32_t(uint8_t(c)) << 8 |
-                   uint32_t(uint8_t(d)));
-}
-constexpr int32_t kFormatMeter = FourCC('f', 'm', 'e', 't');
-constexpr int32_t kFormatFloat = FourCC('f', 'r', 'e', 'a');
-constexpr int32_t kFormatDegree = FourCC('f', 'd', 'g', 'r');
-constexpr int32_t kFormatInt = FourCC('f', 'l', 'n', 'g');
+namespace tshost {
 
 // The code as its four letters ("fmet"), or as a decimal number when they are not all printable.
 std::string FourCCText(int32_t code);
@@ -63,7 +56,7 @@ struct Gadget {
     int32_t columns = 1;   // groups
     // Number fields and the chooser; Int fields and the chooser keep whole numbers here.
     double value = 0.0, min = 0.0, max = 0.0, step = 1.0;
-    int32_t format = kFormatFloat;  // Float fields
+    int32_t format = TS_FORMAT_FLOAT;  // Float fields
     bool on = false;                // check box
     bool enabled = true;
     std::vector<ChooserEntry> entries;

@@ -87,7 +87,11 @@ bool DialogHost::Send(TsDialog* d, int32_t message, int32_t id) {
         commandMessage_.c.Clear();
         data = &commandMessage_;
     }
-    const bool answer = d->message(d->user, message, id, data) != 0;
+    bool answer = false;
+    {
+        Host::IntoPlugin into(Host::Current());
+        answer = d->message(d->user, message, id, data) != 0;
+    }
     sent_.push_back({message, id, answer});
     return answer;
 }
@@ -115,10 +119,10 @@ bool DialogHost::LoadLayout(TsDialog* d, int32_t layoutId, const TsResource* r) 
     Host& h = Host::Current();
     if (!Knows(d)) return false;
     if (!d->window) {
-        h.Print("host: LoadDialogResource " + std::to_string(layoutId) + " on a dialog without a window");
+        h.Violation("LoadDialogResource " + std::to_string(layoutId) + " on a dialog without a window");
         return false;
     }
-    if (h.HasFault(Fault::LayoutMissing) || !r || !h.Owns(r)) return false;
+    if (h.HasFault(Fault::LayoutMissing) || !r || !h.Owns(r, HandleKind::Resource)) return false;
     LayoutDialog layout;
     std::string error;
     switch (FindLayout(r->folder, layoutId, layout, error)) {
@@ -253,7 +257,7 @@ DialogHost::CloseResult DialogHost::Close() {
 
 std::string DialogHost::ShownNumber(const Gadget& g, double v) {
     if (g.kind != GadgetKind::Float) return FormatNumber(v);
-    const bool degrees = g.format == kFormatDegree;
+    const bool degrees = g.format == TS_FORMAT_DEGREE;
     if (degrees) v = v * 180.0 / kPi;
     // A field shows twelve significant digits: arithmetic noise stays out of sight.
     char buf[64];

@@ -59,10 +59,10 @@ Host::Host(Options options) : options_(std::move(options)) {
     FillSceneTable(table_);
     FillDialogTable(table_);
     // The host's record commands as a new document has them.
-    commandEnabled_[12425] = true;
-    commandChecked_[12425] = false;
-    for (int32_t id : {12417, 12418, 12419}) commandChecked_[id] = true;
-    for (int32_t id : {12421, 12422}) commandChecked_[id] = false;
+    commandEnabled_[TS_CMD_AUTOKEY] = true;
+    commandChecked_[TS_CMD_AUTOKEY] = false;
+    for (int32_t id : {TS_CMD_RECORD_POSITION, TS_CMD_RECORD_SCALE, TS_CMD_RECORD_ROTATION}) commandChecked_[id] = true;
+    for (int32_t id : {TS_CMD_RECORD_POINTS, TS_CMD_RECORD_PARAMETERS}) commandChecked_[id] = false;
     LoadPrefs();
 }
 
@@ -86,6 +86,7 @@ const std::vector<std::string>& Host::ProvidedFrameworks() {
 // ---- plug-ins
 
 int32_t Host::CallMain(Plugin& p, int32_t action, void* p1, void* p2, void* p3) {
+    IntoPlugin into(*this);
     return p.main(action, p1, p2, p3);
 }
 
@@ -198,7 +199,10 @@ void Host::Quit() {
     std::vector<Command> commands;
     commands.swap(commands_);
     for (auto& c : commands)
-        if (c.routes.destroy && c.object) c.routes.destroy(c.object);
+        if (c.routes.destroy && c.object) {
+            IntoPlugin into(*this);
+            c.routes.destroy(c.object);
+        }
     for (auto& p : plugins_) {
         if (p->library) os::CloseLibrary(p->library);
         delete p->folderHandle;
@@ -217,6 +221,7 @@ Command* Host::FindCommand(int32_t id) {
 bool Host::RunCommand(int32_t id) {
     Command* c = FindCommand(id);
     if (!c || !c->routes.execute) return false;
+    IntoPlugin into(*this);
     return c->routes.execute(c->object, scene.ActiveDocument()) != 0;
 }
 
@@ -225,12 +230,14 @@ bool Host::RestoreCommandLayout(int32_t id) {
     if (!c || !c->routes.restore_layout) return false;
     // The saved layout's data for the window: opaque to the plug-in, read back by the dialog host.
     static int layoutData = 0;
+    IntoPlugin into(*this);
     return c->routes.restore_layout(c->object, &layoutData) != 0;
 }
 
 int32_t Host::CommandState(int32_t id) {
     Command* c = FindCommand(id);
     if (!c || !c->routes.get_state) return 0;
+    IntoPlugin into(*this);
     return c->routes.get_state(c->object, scene.ActiveDocument());
 }
 
@@ -319,6 +326,57 @@ bool Host::StoreWorldData(int32_t id, const Container& c) {
     }
     prefs_ = std::move(next);
     return true;
+}
+
+// ---- handles and contract violations
+
+const char* HandleKindName(HandleKind k) {
+    switch (k) {
+        case HandleKind::Memory: return "a memory block";
+        case HandleKind::String: return "a string";
+        case HandleKind::Filename: return "a file name";
+        case HandleKind::Container: return "a container";
+        case HandleKind::Resource: return "a resource";
+        case HandleKind::Bitmap: return "a bitmap";
+        case HandleKind::AtomArray: return "an atom array";
+        case HandleKind::Clone: return "a clone";
+    }
+    return "a handle";
+}
+
+bool Host::Release(const void* handle, HandleKind kind) {
+    auto it = handles_.find(handle);
+    if (it == handles_.end()) {
+        Violation(std::string(HandleKindName(kind)) + " was released twice or was never made");
+        return false;
+    }
+    if (it->second != kind) {
+        Violation(std::string(HandleKindName(it->second)) + " was released as " + HandleKindName(kind));
+        return false;
+    }
+    handles_.erase(it);
+    return true;
+}
+
+void Host::Violation(const std::string& what) {
+    if (violations_.count++ == 0) violations_.first = what;
+    Print("host: " + what);
+}
+
+ContractViolations Host::TakeViolations() {
+    ContractViolations v = std::move(violations_);
+    violations_ = {};
+    return v;
+}
+
+void Host::ReturnedFromPlugin() {
+    const int open = scene.OpenUndoGroups();
+    if (open == 0) return;
+    Violation("the plug-in returned with " + std::to_string(open) + (open == 1 ? " undo group" : " undo groups") +
+              " left open");
+    // Closed here, so that one slip is reported once and the next call starts clean.
+    while (scene.EndUndo()) {
+    }
 }
 
 // ---- faults

@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <unordered_set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -40,6 +40,16 @@ enum class Fault {
 };
 const char* FaultName(Fault f);
 bool ParseFault(const std::string& name, Fault& out);
+
+// The kinds of handle a plug-in owns and gives back: releasing one as another kind is a misuse.
+enum class HandleKind : uint8_t { Memory, String, Filename, Container, Resource, Bitmap, AtomArray, Clone };
+const char* HandleKindName(HandleKind k);  // with its article: "a string", "an atom array"
+
+// A plug-in's breaches of the table's contract: how many, and the first as its console line says.
+struct ContractViolations {
+    long count = 0;
+    std::string first;
+};
 
 struct MessageBox {
     std::string text;
@@ -149,11 +159,40 @@ public:
     bool HasFault(Fault f) const { return (faultBits_ >> unsigned(f)) & 1u; }
     Journal journal;
     LiveCounts live;
-    // Every handle given to a plug-in is registered until it comes back, so a handle released
-    // twice, or one never made, is reported instead of corrupting the host.
-    void Adopt(const void* handle) { handles_.insert(handle); }
-    bool Drop(const void* handle) { return handles_.erase(handle) != 0; }
-    bool Owns(const void* handle) const { return handles_.count(handle) != 0; }
+    // Every handle given to a plug-in is registered, with its kind, until it comes back, so a
+    // handle released twice, one never made or one of another kind is reported instead of
+    // corrupting the host.
+    void Adopt(const void* handle, HandleKind kind) { handles_[handle] = kind; }
+    // Takes HANDLE back; false, after a violation naming WHAT was released, when it is not one of
+    // the plug-in's handles of that kind.
+    bool Release(const void* handle, HandleKind kind);
+    bool Owns(const void* handle, HandleKind kind) const {
+        auto it = handles_.find(handle);
+        return it != handles_.end() && it->second == kind;
+    }
+
+    // ---- contract violations
+    // Every misuse of the table by a plug-in comes here: one "host: WHAT" console line, counted,
+    // the first kept. The plug-in goes on; tests and tapstep-host fail it afterwards.
+    void Violation(const std::string& what);
+    const ContractViolations& Violations() const { return violations_; }
+    // The violations so far, then none: for a test that misuses the table on purpose.
+    ContractViolations TakeViolations();
+
+    // Brackets a call from the host into a plug-in. When the outermost one returns, what the
+    // plug-in must have finished by then is checked (its undo groups closed).
+    class IntoPlugin {
+    public:
+        explicit IntoPlugin(Host& h) : h_(h) { ++h_.pluginDepth_; }
+        ~IntoPlugin() {
+            if (--h_.pluginDepth_ == 0) h_.ReturnedFromPlugin();
+        }
+        IntoPlugin(const IntoPlugin&) = delete;
+        IntoPlugin& operator=(const IntoPlugin&) = delete;
+
+    private:
+        Host& h_;
+    };
 
     // ---- the document and the dialogs
     Scene scene;
@@ -187,7 +226,10 @@ public:
 private:
     std::map<int32_t, std::unique_ptr<TsContainer>> prefsViews_;
     uint32_t faultBits_ = 0;  // one bit a Fault: asked on every host call
-    std::unordered_set<const void*> handles_;
+    std::unordered_map<const void*, HandleKind> handles_;
+    ContractViolations violations_;
+    int pluginDepth_ = 0;
+    void ReturnedFromPlugin();
 };
 
 }  // namespace tshost

@@ -175,7 +175,7 @@ private:
     void Unregister(const TsObject* o);
 
     TsDocument doc_;
-    int32_t mode_ = 11;
+    int32_t mode_ = TS_DOCUMENT_MODE_OBJECTS;
     std::vector<std::unique_ptr<TsObject>> objects_;
     std::vector<TsObject*> active_;
     std::unordered_set<const TsObject*> known_;

@@ -13,22 +13,23 @@ namespace {
 Host& H() { return Host::Current(); }
 
 template <class T>
-T* Track(T* p, long& counter) {
+T* Track(T* p, long& counter, HandleKind kind) {
     if (p) {
-        H().Adopt(p);
+        H().Adopt(p, kind);
         ++counter;
     }
     return p;
 }
-// False, with a console line, for a handle the host does not know.
-bool Untrack(const void* p, long& counter, const char* what) {
-    if (!p) return false;
-    if (!H().Drop(p)) {
-        H().Print(std::string("host: a ") + what + " was released twice or was never made");
-        return false;
-    }
+// False, after a contract violation, for a handle the plug-in does not hold as this kind.
+bool Untrack(const void* p, long& counter, HandleKind kind) {
+    if (!p || !H().Release(p, kind)) return false;
     --counter;
     return true;
+}
+// What a release journals of its handle: nothing is read behind one the plug-in does not hold.
+template <class T, class F>
+std::string Released(const T* p, HandleKind kind, F text) {
+    return !p || H().Owns(p, kind) ? Q(text(p)) : std::string("unknown");
 }
 const std::string& Text(const TsString* s) {
     static const std::string empty;
@@ -48,11 +49,11 @@ const Container& C(const TsContainer* c) {
 void* AllocClear(size_t size, const char* file, int32_t line) {
     TS_JOURNAL("AllocClear", uint64_t(size), std::string(file ? file : "?") + ":" + std::to_string(line));
     if (H().HasFault(Fault::NoMemory)) return nullptr;
-    return Track(std::calloc(1, size ? size : 1), H().live.memory);
+    return Track(std::calloc(1, size ? size : 1), H().live.memory, HandleKind::Memory);
 }
 void MemFree(void* block) {
     TS_JOURNAL("PrivateFreeWithDestructor");
-    if (Untrack(block, H().live.memory, "memory block")) std::free(block);
+    if (Untrack(block, H().live.memory, HandleKind::Memory)) std::free(block);
 }
 void CpuYield() {}
 
@@ -62,21 +63,21 @@ TsString* StringFromUtf8(const char* text, int32_t length) {
     std::string s = text && length > 0 ? std::string(text, size_t(length)) : std::string();
     TS_JOURNAL("String::String", Q(s));
     if (H().HasFault(Fault::NoStringMemory)) return nullptr;
-    return Track(new TsString{std::move(s)}, H().live.strings);
+    return Track(new TsString{std::move(s)}, H().live.strings, HandleKind::String);
 }
 TsString* StringCopy(const TsString* s) {
     TS_JOURNAL("String::String", Q(Text(s)));
     if (H().HasFault(Fault::NoStringMemory)) return nullptr;
-    return Track(new TsString{Text(s)}, H().live.strings);
+    return Track(new TsString{Text(s)}, H().live.strings, HandleKind::String);
 }
 void StringFree(TsString* s) {
-    TS_JOURNAL("String::~String", Q(Text(s)));
-    if (Untrack(s, H().live.strings, "string")) delete s;
+    TS_JOURNAL("String::~String", Released(s, HandleKind::String, Text));
+    if (Untrack(s, H().live.strings, HandleKind::String)) delete s;
 }
 
 // ---- file names
 
-TsFilename* NewFilename(std::string path) { return Track(new TsFilename{std::move(path)}, H().live.filenames); }
+TsFilename* NewFilename(std::string path) { return Track(new TsFilename{std::move(path)}, H().live.filenames, HandleKind::Filename); }
 TsFilename* FilenameNew(const TsString* path) {
     TS_JOURNAL("Filename::Filename", Q(Text(path)));
     return NewFilename(Text(path));
@@ -96,22 +97,22 @@ TsFilename* FilenameJoin(const TsFilename* folder, const TsFilename* name) {
 TsString* FilenameGetString(const TsFilename* f) {
     TS_JOURNAL("Filename::GetString", Q(Path(f)));
     if (H().HasFault(Fault::NoStringMemory)) return nullptr;
-    return Track(new TsString{Path(f)}, H().live.strings);
+    return Track(new TsString{Path(f)}, H().live.strings, HandleKind::String);
 }
 void FilenameFree(TsFilename* f) {
-    TS_JOURNAL("Filename::~Filename", Q(Path(f)));
-    if (Untrack(f, H().live.filenames, "file name")) delete f;
+    TS_JOURNAL("Filename::~Filename", Released(f, HandleKind::Filename, Path));
+    if (Untrack(f, H().live.filenames, HandleKind::Filename)) delete f;
 }
 
 // ---- containers
 
 TsContainer* ContainerNew() {
     TS_JOURNAL("BaseContainer::BaseContainer");
-    return Track(new TsContainer{}, H().live.containers);
+    return Track(new TsContainer{}, H().live.containers, HandleKind::Container);
 }
 void ContainerFree(TsContainer* c) {
     TS_JOURNAL("BaseContainer::~BaseContainer");
-    if (Untrack(c, H().live.containers, "container")) delete c;
+    if (Untrack(c, H().live.containers, HandleKind::Container)) delete c;
 }
 uint8_t ContainerGetBool(const TsContainer* c, int32_t key, uint8_t def) {
     TS_JOURNAL("BaseContainer::GetBool", key, def != 0);
@@ -155,21 +156,25 @@ TsResource* ResourceOpen(const TsFilename* folder) {
             return nullptr;
         }
     }
-    return Track(r.release(), H().live.resources);
+    return Track(r.release(), H().live.resources, HandleKind::Resource);
 }
 void ResourceFree(TsResource* r) {
-    TS_JOURNAL("GeResource::Free", Q(r ? r->folder : std::string()));
-    if (Untrack(r, H().live.resources, "resource")) delete r;
+    TS_JOURNAL("GeResource::Free", Released(r, HandleKind::Resource, [](const TsResource* x) {
+                   return x ? x->folder : std::string();
+               }));
+    if (Untrack(r, H().live.resources, HandleKind::Resource)) delete r;
 }
 TsString* ResourceLoadString(const TsResource* r, int32_t id) {
     TS_JOURNAL("GeLoadString", id);
     if (H().HasFault(Fault::NoStringMemory)) return nullptr;
     std::string text;  // the host's default for a string it does not have: empty
-    if (r && H().Owns(r)) {
+    if (r && !H().Owns(r, HandleKind::Resource))
+        H().Violation("GeLoadString was given a resource the host does not know");
+    else if (r) {
         auto it = r->strings.find(id);
         if (it != r->strings.end()) text = it->second;
     }
-    return Track(new TsString{text}, H().live.strings);
+    return Track(new TsString{text}, H().live.strings, HandleKind::String);
 }
 
 // ---- bitmaps
@@ -177,23 +182,22 @@ TsString* ResourceLoadString(const TsResource* r, int32_t id) {
 TsBitmap* BitmapAlloc() {
     TS_JOURNAL("BaseBitmap::Alloc");
     if (H().HasFault(Fault::NoBitmapMemory)) return nullptr;
-    return Track(new TsBitmap{}, H().live.bitmaps);
+    return Track(new TsBitmap{}, H().live.bitmaps, HandleKind::Bitmap);
 }
 int32_t BitmapInit(TsBitmap* b, const TsFilename* path) {
     TS_JOURNAL("BaseBitmap::Init", Q(Path(path)));
-    constexpr int32_t OK = 1, NOTEXISTING = -1, WRONGTYPE = 2, FILEERROR = 4;
-    if (!b) return FILEERROR;
+    if (!b) return TS_IMAGERESULT_FILEERROR;
     b->loaded = false;
-    if (H().HasFault(Fault::IconUnreadable)) return FILEERROR;
-    if (!os::PathExists(Path(path))) return NOTEXISTING;
+    if (H().HasFault(Fault::IconUnreadable)) return TS_IMAGERESULT_FILEERROR;
+    if (!os::PathExists(Path(path))) return TS_IMAGERESULT_NOTEXISTING;
     std::string error;
-    if (!os::DecodeTiff(Path(path), b->image, error)) return WRONGTYPE;
+    if (!os::DecodeTiff(Path(path), b->image, error)) return TS_IMAGERESULT_WRONGTYPE;
     b->loaded = true;
-    return OK;
+    return TS_IMAGERESULT_OK;
 }
 void BitmapFree(TsBitmap* b) {
     TS_JOURNAL("BaseBitmap::Free");
-    if (Untrack(b, H().live.bitmaps, "bitmap")) delete b;
+    if (Untrack(b, H().live.bitmaps, HandleKind::Bitmap)) delete b;
 }
 
 // ---- console and message boxes
@@ -228,9 +232,9 @@ uint8_t RegisterCommand(const TsCommandPlugin* rec) {
                Q(Text(rec->help)));
     Host& h = H();
     if (h.HasFault(Fault::RegistrationRefused)) return false;
-    if (rec->plugin_type != TS_PLUGINTYPE_COMMAND || rec->api_version < TS_API_VERSION || !rec->object ||
+    if (rec->plugin_type != TS_PLUGINTYPE_COMMAND || !ts_api_is_compatible(rec->api_version) || !rec->object ||
         !rec->routes.destroy) {
-        h.Print("host: registration of plug-in " + std::to_string(rec->id) + " refused: incomplete record");
+        h.Violation("registration of plug-in " + std::to_string(rec->id) + " refused: incomplete record");
         return false;
     }
     if (h.FindCommand(rec->id)) {

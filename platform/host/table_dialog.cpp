@@ -1,13 +1,10 @@
 // The table's dialog entries: host dialogs, their windows' gadgets and menu bars, the keyboard.
-// Each checks the dialog it is given: an unknown one gets a "host: ..." line, never a crash.
+// Each checks the dialog it is given: an unknown one is a contract violation, never a crash.
 #include "host.h"
 
 namespace tshost {
 namespace {
 
-constexpr int32_t kDlgTypeAsync = 20;
-constexpr int32_t kInputKeyboard = FourCC('k', 'e', 'y', 'b');
-constexpr int32_t kInputQualifier = FourCC('i', 'p', 'q', 'a');
 
 Host& H() { return Host::Current(); }
 DialogHost& D() { return Host::Current().dialogs; }
@@ -19,8 +16,7 @@ const std::string& Text(const TsString* s) {
 
 bool Known(const char* op, const TsDialog* d) {
     if (D().Knows(d)) return true;
-    H().Print(std::string("host: ") + op + " was given " + (d ? "a dialog" : "a null dialog") +
-              " the host does not know");
+    H().Violation(std::string(op) + " was given " + (d ? "a dialog" : "a null dialog") + " the host does not know");
     return false;
 }
 
@@ -33,11 +29,11 @@ Gadget* Find(const char* op, TsDialog* d, int32_t id) {
 // The window whose menu bar is built; a call without one is reported.
 Window* MenuWindow(const char* op, TsDialog* d) {
     if (!Known(op, d)) return nullptr;
-    if (!d->window) H().Print(std::string("host: ") + op + " on a dialog without a window");
+    if (!d->window) H().Violation(std::string(op) + " on a dialog without a window");
     return d->window.get();
 }
 
-std::string MenuName(const Window& w) { return "host: the menu bar of dialog " + std::to_string(w.pluginId); }
+std::string MenuName(const Window& w) { return "the menu bar of dialog " + std::to_string(w.pluginId); }
 
 // ---- dialogs and windows
 
@@ -52,7 +48,7 @@ void DialogFree(TsDialog* d) {
     TS_JOURNAL("GeDialog::~GeDialog");
     if (!d) return;
     if (!D().Knows(d)) {
-        H().Print("host: a dialog was released twice or was never made");
+        H().Violation("a dialog was released twice or was never made");
         return;
     }
     D().Free(d);
@@ -63,9 +59,9 @@ uint8_t DialogOpen(TsDialog* d, int32_t type, int32_t pluginId, int32_t x, int32
                    int32_t subId, int32_t flags) {
     TS_JOURNAL("GeDialog::Open", type, pluginId, x, y, w, h, subId, flags);
     if (!Known("GeDialog::Open", d)) return false;
-    if (type != kDlgTypeAsync) {
-        H().Print("host: GeDialog::Open: this host opens dialogs of type 20 (asynchronous) only, not " +
-                  std::to_string(type));
+    if (type != TS_DLG_TYPE_ASYNC) {
+        H().Violation("GeDialog::Open: this host opens dialogs of type 20 (asynchronous) only, not " +
+                      std::to_string(type));
         return false;
     }
     return D().Open(d, pluginId, subId);
@@ -75,7 +71,7 @@ uint8_t DialogRestoreLayout(TsDialog* d, int32_t pluginId, int32_t subId, void* 
     TS_JOURNAL("GeDialog::RestoreLayout", pluginId, subId, secret ? "layout" : "null");
     if (!Known("GeDialog::RestoreLayout", d)) return false;
     if (!secret) {
-        H().Print("host: GeDialog::RestoreLayout without the saved layout's data");
+        H().Violation("GeDialog::RestoreLayout without the saved layout's data");
         return false;
     }
     return D().Open(d, pluginId, subId);
@@ -88,9 +84,10 @@ uint8_t DialogInitValues(TsDialog* d) {
 }
 
 uint8_t DialogLoadResource(TsDialog* d, int32_t id, const TsResource* r, int32_t flags) {
-    const bool known = r && H().Owns(r);
+    const bool known = r && H().Owns(r, HandleKind::Resource);
     TS_JOURNAL("GeDialog::LoadDialogResource", id, known ? Q(r->folder) : std::string(r ? "unknown" : "null"), flags);
     if (!Known("GeDialog::LoadDialogResource", d)) return false;
+    if (r && !known) H().Violation("GeDialog::LoadDialogResource was given a resource the host does not know");
     return D().LoadLayout(d, id, known ? r : nullptr);
 }
 
@@ -215,7 +212,7 @@ void MenuSubEnd(TsDialog* d) {
     Window* w = MenuWindow("GeDialog::MenuSubEnd", d);
     if (!w) return;
     if (w->openMenus.empty())
-        H().Print(MenuName(*w) + ": MenuSubEnd with no menu open");
+        H().Violation(MenuName(*w) + ": MenuSubEnd with no menu open");
     else
         w->openMenus.pop_back();
 }
@@ -225,7 +222,7 @@ void MenuFinished(TsDialog* d) {
     Window* w = MenuWindow("GeDialog::MenuFinished", d);
     if (!w) return;
     if (!w->openMenus.empty())
-        H().Print(MenuName(*w) + ": finished with " + std::to_string(w->openMenus.size()) +
+        H().Violation(MenuName(*w) + ": finished with " + std::to_string(w->openMenus.size()) +
                   (w->openMenus.size() == 1 ? " menu" : " menus") + " still open");
     w->openMenus.clear();
 }
@@ -244,9 +241,13 @@ void MenuInitString(TsDialog* d, int32_t id, uint8_t enabled, uint8_t checked) {
 
 uint8_t GetInputState(TsDialog* d, int32_t device, int32_t channel, TsContainer* out) {
     TS_JOURNAL("GeDialog::GetInputState", FourCCText(device), FourCCText(channel));
-    if (!Known("GeDialog::GetInputState", d) || device != kInputKeyboard || !out || !H().Owns(out)) return false;
+    if (!Known("GeDialog::GetInputState", d) || device != TS_INPUT_KEYBOARD || !out) return false;
+    if (!H().Owns(out, HandleKind::Container)) {
+        H().Violation("GeDialog::GetInputState was given a container the plug-in does not own");
+        return false;
+    }
     // Any channel of the keyboard answers the modifier keys held now.
-    out->c.Set(kInputQualifier, Value::Int32(H().Qualifiers()));
+    out->c.Set(TS_INPUT_QUALIFIER, Value::Int32(H().Qualifiers()));
     return true;
 }
 

@@ -1,13 +1,10 @@
 // The table's document, object, array, point and selection entries. Each checks the handles it is
-// given before it touches them: an unknown one gets a "host: ..." console line, never a crash.
+// given before it touches them: an unknown one is a contract violation (Host::Violation), never a crash.
 #include "host.h"
 
 namespace tshost {
 namespace {
 
-constexpr int32_t kUndoChange = 40;
-constexpr int32_t kMsgUpdate = 5;
-constexpr int32_t kTpoint = 5600;
 
 Host& H() { return Host::Current(); }
 // The host whose table this is: Host::Current() without the call, for the per-segment entry.
@@ -18,9 +15,9 @@ Scene& S() { return Host::Current().scene; }
 void Unknown(const char* op, const char* what, const void* handle) {
     const std::string w = what;
     if (!handle)
-        H().Print(std::string("host: ") + op + " was given a null " + w.substr(w.find(' ') + 1));
+        H().Violation(std::string(op) + " was given a null " + w.substr(w.find(' ') + 1));
     else
-        H().Print(std::string("host: ") + op + " was given " + w + " the host does not know");
+        H().Violation(std::string(op) + " was given " + w + " the host does not know");
 }
 
 // Names as the journal writes them; nothing behind an unknown handle is read.
@@ -79,15 +76,19 @@ uint8_t DocEndUndo(TsDocument* d) {
     TS_JOURNAL("BaseDocument::EndUndo");
     if (!Doc("BaseDocument::EndUndo", d)) return false;
     if (S().EndUndo()) return true;
-    H().Print("host: BaseDocument::EndUndo without an open undo group");
+    H().Violation("BaseDocument::EndUndo without an open undo group");
     return false;
 }
 
-uint8_t DocAddUndo(TsDocument* d, int32_t type, TsObject* o, uint8_t dirty) {
-    TS_JOURNAL("BaseDocument::AddUndo", type, Name(o), dirty != 0);
+uint8_t DocAddUndo(TsDocument* d, int32_t type, TsObject* o, uint8_t allowFromThread) {
+    TS_JOURNAL("BaseDocument::AddUndo", type, Name(o), allowFromThread != 0);
     if (!Doc("BaseDocument::AddUndo", d) || !Obj("BaseDocument::AddUndo", o)) return false;
-    // Only changes are modelled; outside a group there is nothing to record into.
-    if (type != kUndoChange) return false;
+    if (S().OpenUndoGroups() == 0) {
+        H().Violation("BaseDocument::AddUndo outside an undo group");
+        return false;
+    }
+    // Only changes are modelled.
+    if (type != TS_UNDOTYPE_CHANGE) return false;
     return S().AddUndo(*o);
 }
 
@@ -98,9 +99,9 @@ uint8_t DocAutoKey(TsDocument* d, TsObject* clone, TsObject* o, uint8_t recursiv
     if (!Doc("BaseDocument::AutoKey", d)) return false;
     Scene& s = S();
     // The host takes the clone over here: it keys from it, then frees it.
-    const bool liveClone = s.IsLiveClone(clone) && H().Owns(clone);
+    const bool liveClone = s.IsLiveClone(clone) && H().Owns(clone, HandleKind::Clone);
     if (clone && !liveClone)
-        H().Print("host: BaseDocument::AutoKey was handed a clone that was released already or never made");
+        H().Violation("BaseDocument::AutoKey was handed a clone that was released already or never made");
     const bool knownObject = s.Knows(o);
     if (o && !knownObject) Unknown("BaseDocument::AutoKey", "an object", o);
     AutoKeyCall call{Name(liveClone ? clone : nullptr), Name(knownObject ? o : nullptr), recursive != 0, pos != 0,
@@ -109,7 +110,7 @@ uint8_t DocAutoKey(TsDocument* d, TsObject* clone, TsObject* o, uint8_t recursiv
     if (o && !knownObject) call.object = "unknown";
     s.AutoKey(liveClone ? clone : nullptr, knownObject ? o : nullptr, call);
     if (liveClone) {
-        H().Drop(clone);
+        H().Release(clone, HandleKind::Clone);
         --H().live.clones;
         s.ReleaseClone(clone);
     }
@@ -122,7 +123,7 @@ TsAtomArray* AtomArrayAlloc() {
     TS_JOURNAL("AtomArray::Alloc");
     if (H().HasFault(Fault::NoAtomArray)) return nullptr;
     TsAtomArray* a = S().NewArray();
-    H().Adopt(a);
+    H().Adopt(a, HandleKind::AtomArray);
     ++H().live.atomArrays;
     return a;
 }
@@ -130,10 +131,7 @@ TsAtomArray* AtomArrayAlloc() {
 void AtomArrayFree(TsAtomArray* a) {
     TS_JOURNAL("AtomArray::Free");
     if (!a) return;
-    if (!S().KnowsArray(a) || !H().Drop(a)) {
-        H().Print("host: an atom array was released twice or was never made");
-        return;
-    }
+    if (!H().Release(a, HandleKind::AtomArray)) return;
     --H().live.atomArrays;
     S().FreeArray(a);
 }
@@ -157,7 +155,7 @@ TsObject* AtomGetClone(const TsObject* o, int32_t flags, void* alias) {
     TS_JOURNAL("C4DAtom::GetClone", Name(o), flags, alias ? "alias" : "null");
     if (!Obj("C4DAtom::GetClone", o) || H().HasFault(Fault::CloneNull)) return nullptr;
     TsObject* c = S().Clone(*o);
-    H().Adopt(c);
+    H().Adopt(c, HandleKind::Clone);
     ++H().live.clones;
     return c;
 }
@@ -165,7 +163,7 @@ TsObject* AtomGetClone(const TsObject* o, int32_t flags, void* alias) {
 uint8_t AtomMessage(TsObject* o, int32_t type, void* data) {
     TS_JOURNAL("C4DAtom::Message", Name(o), type, data ? "data" : "null");
     if (!Obj("C4DAtom::Message", o)) return false;
-    if (type == kMsgUpdate) ++o->updates;
+    if (type == TS_MSG_UPDATE) ++o->updates;
     return true;
 }
 
@@ -206,13 +204,13 @@ void ObjectSetRot(TsObject* o, const TsVector* v) {
 
 TsVector* PointGetW(TsObject* o, int32_t tag, int32_t flags) {
     TS_JOURNAL("PointObject::GetPointW", Name(o), tag, flags);
-    if (!Obj("PointObject::GetPointW", o) || !o->pointObject || tag != kTpoint) return nullptr;
+    if (!Obj("PointObject::GetPointW", o) || !o->pointObject || tag != TS_TPOINT) return nullptr;
     return o->PointData();
 }
 
 int32_t PointGetCount(const TsObject* o, int32_t tag) {
     TS_JOURNAL("PointObject::GetPointCount", Name(o), tag);
-    if (!Obj("PointObject::GetPointCount", o) || !o->pointObject || tag != kTpoint) return 0;
+    if (!Obj("PointObject::GetPointCount", o) || !o->pointObject || tag != TS_TPOINT) return 0;
     return int32_t(o->points.size());
 }
 

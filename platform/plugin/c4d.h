@@ -33,40 +33,46 @@ struct Vector {
 };
 static_assert(sizeof(Vector) == sizeof(TsVector), "Vector must match the host's point layout");
 
-enum class COPYFLAGS : Int32 { NONE = 0, NO_HIERARCHY = 4 };
-enum class UNDOTYPE : Int32 { CHANGE = 40 };
-enum class GETACTIVEOBJECTFLAGS : Int32 { NONE = 0 };
-enum class EVENT : Int32 { NONE = 0 };
-enum class DLG_TYPE : Int32 { ASYNC = 20 };
-enum class OPENDIALOGFLAGS : Int32 { NONE = 0 };
-enum class IMAGERESULT : Int32 { OK = 1, NOTEXISTING = -1, WRONGTYPE = 2, OUTOFMEMORY = 3, FILEERROR = 4 };
+enum class COPYFLAGS : Int32 { NONE = TS_COPYFLAGS_NONE, NO_HIERARCHY = TS_COPYFLAGS_NO_HIERARCHY };
+enum class UNDOTYPE : Int32 { CHANGE = TS_UNDOTYPE_CHANGE };
+enum class GETACTIVEOBJECTFLAGS : Int32 { NONE = TS_GETACTIVEOBJECTFLAGS_NONE };
+enum class EVENT : Int32 { NONE = TS_EVENT_NONE };
+enum class DLG_TYPE : Int32 { ASYNC = TS_DLG_TYPE_ASYNC };
+enum class OPENDIALOGFLAGS : Int32 { NONE = TS_OPENDIALOGFLAGS_NONE };
+enum class IMAGERESULT : Int32 {
+    OK = TS_IMAGERESULT_OK,
+    NOTEXISTING = TS_IMAGERESULT_NOTEXISTING,
+    WRONGTYPE = TS_IMAGERESULT_WRONGTYPE,
+    OUTOFMEMORY = TS_IMAGERESULT_OUTOFMEMORY,
+    FILEERROR = TS_IMAGERESULT_FILEERROR
+};
 enum class PLUGINTYPE : Int32 { COMMAND = TS_PLUGINTYPE_COMMAND };
-enum class GEMB : Int32 { OK = 0, ICONEXCLAMATION = 48 };
+enum class GEMB : Int32 { OK = TS_GEMB_OK, ICONEXCLAMATION = TS_GEMB_ICONEXCLAMATION };
 inline constexpr GEMB operator|(GEMB a, GEMB b) { return GEMB(Int32(a) | Int32(b)); }
 
-enum class QUALIFIER : Int32 { NONE = 0, SHIFT = 1, CTRL = 2, ALT = 4 };
-
-inline constexpr Int32 FourCC(char a, char b, char c, char d) {
-    return Int32((UInt32(UInt32(uint8_t(a)) << 24) | (UInt32(uint8_t(b)) << 16) |
-                  (UInt32(uint8_t(c)) << 8) | UInt32(uint8_t(d))));
-}
+enum class QUALIFIER : Int32 {
+    NONE = TS_QUALIFIER_NONE,
+    SHIFT = TS_QUALIFIER_SHIFT,
+    CTRL = TS_QUALIFIER_CTRL,
+    ALT = TS_QUALIFIER_ALT
+};
 
 constexpr Int32 API_VERSION = TS_API_VERSION;
-constexpr Int32 CMD_ENABLED = 0x40000000;
-constexpr Int32 MSG_UPDATE = 5;
-constexpr Int32 Tpoint = 5600;
-constexpr Int32 DOCUMENT_MODE_POINTS = 5;
-constexpr Int32 DOCUMENT_MODE_EDGES = 6;
-constexpr Int32 DOCUMENT_MODE_POLYGONS = 7;
-constexpr Int32 DOCUMENT_MODE_OBJECTS = 11;
-constexpr Int32 AUTOKEY_COMMAND = 12425;
-constexpr Int32 FORMAT_METER = FourCC('f', 'm', 'e', 't');
-constexpr Int32 FORMAT_FLOAT = FourCC('f', 'r', 'e', 'a');
-constexpr Int32 FORMAT_DEGREE = FourCC('f', 'd', 'g', 'r');
-constexpr Int32 FORMAT_INT = FourCC('f', 'l', 'n', 'g');
-constexpr Int32 INPUT_KEYBOARD = FourCC('k', 'e', 'y', 'b');
-constexpr Int32 INPUT_CHANNEL = FourCC('i', 'p', 'c', 'a');
-constexpr Int32 INPUT_QUALIFIER = FourCC('i', 'p', 'q', 'a');
+constexpr Int32 CMD_ENABLED = TS_CMD_ENABLED;
+constexpr Int32 MSG_UPDATE = TS_MSG_UPDATE;
+constexpr Int32 Tpoint = TS_TPOINT;
+constexpr Int32 DOCUMENT_MODE_POINTS = TS_DOCUMENT_MODE_POINTS;
+constexpr Int32 DOCUMENT_MODE_EDGES = TS_DOCUMENT_MODE_EDGES;
+constexpr Int32 DOCUMENT_MODE_POLYGONS = TS_DOCUMENT_MODE_POLYGONS;
+constexpr Int32 DOCUMENT_MODE_OBJECTS = TS_DOCUMENT_MODE_OBJECTS;
+constexpr Int32 AUTOKEY_COMMAND = TS_CMD_AUTOKEY;
+constexpr Int32 FORMAT_METER = TS_FORMAT_METER;
+constexpr Int32 FORMAT_FLOAT = TS_FORMAT_FLOAT;
+constexpr Int32 FORMAT_DEGREE = TS_FORMAT_DEGREE;
+constexpr Int32 FORMAT_INT = TS_FORMAT_INT;
+constexpr Int32 INPUT_KEYBOARD = TS_INPUT_KEYBOARD;
+constexpr Int32 INPUT_CHANNEL = TS_INPUT_CHANNEL;
+constexpr Int32 INPUT_QUALIFIER = TS_INPUT_QUALIFIER;
 constexpr Int32 LIMITMININT32 = -2147483647 - 1;
 constexpr Int32 LIMITMAXINT32 = 2147483647;
 
@@ -310,13 +316,8 @@ public:
 class CommandData : public BaseData {
 public:
     virtual Bool Execute(BaseDocument* doc, GeDialog* parentManager);
-    virtual Bool ExecuteSubID(BaseDocument* doc, Int32 subid, GeDialog* parentManager);
-    virtual Bool ExecuteOptionID(BaseDocument* doc, Int32 plugid, Int32 subid, GeDialog* parentManager);
     virtual Int32 GetState(BaseDocument* doc, GeDialog* parentManager);
-    virtual Bool GetSubContainer(BaseDocument* doc, BaseContainer& submenu, GeDialog* parentManager);
     virtual Bool RestoreLayout(void* secret);
-    virtual String GetScriptName();
-    virtual Bool Message(Int32 type, void* data);
 };
 
 // Registers a command. False, without asking the host, when dat is null. When the host refuses,
@@ -342,10 +343,8 @@ public:
 
     virtual Bool CreateLayout();
     virtual Bool InitValues();
-    virtual Bool CoreMessage(Int32 id, const BaseContainer& msg);
     virtual Bool Command(Int32 id, const BaseContainer& msg);
     virtual Bool AskClose();
-    virtual void Timer(const BaseContainer& msg);
     virtual void DestroyWindow();
     // The dispatcher: hands the host's dialog messages to the operations above.
     virtual Bool Message(Int32 message, Int32 id, const BaseContainer* data);

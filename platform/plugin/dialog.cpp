@@ -8,10 +8,8 @@ GeDialog::~GeDialog() {
 
 Bool GeDialog::CreateLayout() { return true; }
 Bool GeDialog::InitValues() { return _dlg ? g_tsHost->dialog_init_values(_dlg) != 0 : false; }
-Bool GeDialog::CoreMessage(Int32, const BaseContainer&) { return true; }
 Bool GeDialog::Command(Int32, const BaseContainer&) { return true; }
 Bool GeDialog::AskClose() { return false; }
-void GeDialog::Timer(const BaseContainer&) {}
 void GeDialog::DestroyWindow() {}
 
 uint8_t GeDialog::Dispatch(void* user, int32_t message, int32_t id, const TsContainer* data) {
@@ -42,20 +40,6 @@ Bool GeDialog::Message(Int32 message, Int32 id, const BaseContainer* data) {
             _layoutCreated = false;
             DestroyWindow();
             return true;
-        case TS_DLG_CORE_MESSAGE: {
-            if (data) return CoreMessage(id, *data);
-            BaseContainer empty;
-            return CoreMessage(id, empty);
-        }
-        case TS_DLG_TIMER: {
-            if (data) {
-                Timer(*data);
-            } else {
-                BaseContainer empty;
-                Timer(empty);
-            }
-            return true;
-        }
         default:
             return false;
     }

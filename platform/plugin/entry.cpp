@@ -29,10 +29,7 @@ extern "C" TS_EXPORT int32_t c4d_main(int32_t action, void* p1, void* p2, void* 
                 return 1;
             }
             const TsHostTable* table = static_cast<const TsHostTable*>(p1);
-            // A table older or smaller than ours cannot serve this plug-in.
-            if (!table || table->api_version < API_VERSION ||
-                table->size < int32_t(sizeof(TsHostTable)) || !p3)
-                return -3;
+            if (!ts_table_is_compatible(table) || !p3) return -3;
             g_tsHost = table;
             s_pluginFolder = table->filename_copy(static_cast<const TsFilename*>(p3));
             g_CpuYieldDelegate.yield = table->cpu_yield ? table->cpu_yield : NoYield;

@@ -54,11 +54,11 @@ constexpr Int32 PREF_ADD_UNDOS = 5130;
 constexpr Int32 PREF_AUTOKEY = 5140;
 
 // the host's record commands whose checked states go with every autokey hand-over
-constexpr Int32 CMD_RECORD_POSITION = 12417;
-constexpr Int32 CMD_RECORD_SCALE = 12418;
-constexpr Int32 CMD_RECORD_ROTATION = 12419;
-constexpr Int32 CMD_RECORD_POINTS = 12421;
-constexpr Int32 CMD_RECORD_PARAMETERS = 12422;
+constexpr Int32 CMD_RECORD_POSITION = TS_CMD_RECORD_POSITION;
+constexpr Int32 CMD_RECORD_SCALE = TS_CMD_RECORD_SCALE;
+constexpr Int32 CMD_RECORD_ROTATION = TS_CMD_RECORD_ROTATION;
+constexpr Int32 CMD_RECORD_POINTS = TS_CMD_RECORD_POINTS;
+constexpr Int32 CMD_RECORD_PARAMETERS = TS_CMD_RECORD_PARAMETERS;
 
 // defaults
 constexpr Float DEFAULT_POSITION_STEP = 0.1;

@@ -66,6 +66,7 @@ protected:
         EXPECT_EQ(host_->scene.LiveClones(), 0u);
         host_->Quit();
         EXPECT_EQ(host_->live.Total(), 0) << "still held: " << host_->live.Describe();
+        ExpectNoViolations(*host_);
         host_.reset();
     }
 

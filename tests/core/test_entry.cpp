@@ -14,6 +14,7 @@ protected:
     void TearDown() override {
         // Whatever a test left counted is ended, so the next test starts from nothing.
         while (inits-- > 0) Main(TS_ACTION_END);
+        ExpectNoViolations(*host);
         host.reset();
     }
     int32_t Main(int32_t action, void* p1 = nullptr, void* p2 = nullptr, void* p3 = nullptr) {
@@ -40,6 +41,12 @@ TEST_F(Entry, InitRefusesAnOldTableOrAMissingFolder) {
     EXPECT_EQ(Init(&old, &folder), -3);
     EXPECT_EQ(Init(nullptr, &folder), -3);
     EXPECT_EQ(Init(Table(), nullptr), -3);
+    // A table with fewer fields than the plug-in was built against: the rule both sides use.
+    TsHostTable smaller = host->Table();
+    smaller.size = int32_t(sizeof(TsHostTable)) - int32_t(sizeof(void*));
+    EXPECT_FALSE(ts_table_is_compatible(&smaller));
+    EXPECT_TRUE(ts_table_is_compatible(Table()));
+    EXPECT_EQ(Init(&smaller, &folder), -3);
     EXPECT_EQ(host->live.Total(), 0) << "a refused init keeps nothing";
     TsHostTable newer = host->Table();
     newer.api_version = 2024000;

@@ -64,6 +64,7 @@ protected:
             if (s->d) T().dialog_free(s->d);
         T().resource_free(res_);
         EXPECT_EQ(host_->live.Total(), 0) << host_->live.Describe();
+        ExpectNoViolations(*host_);
     }
 
     Stub& NewStub() {
@@ -139,13 +140,13 @@ TEST_F(HostDialogs, FieldsClampButKeepTheLimitsPassed) {
     Stub& s = Opened();
     for (const auto& c : floats) {
         SCOPED_TRACE(std::to_string(c.value) + " in " + std::to_string(c.min) + " " + std::to_string(c.max));
-        ASSERT_TRUE(T().dialog_set_float(s.d, 10, c.value, c.min, c.max, 0.25, tshost::kFormatDegree, 0, 0, 0, 0));
+        ASSERT_TRUE(T().dialog_set_float(s.d, 10, c.value, c.min, c.max, 0.25, TS_FORMAT_DEGREE, 0, 0, 0, 0));
         EXPECT_EQ(G(10).value, c.held);
         EXPECT_EQ(std::isnan(G(10).min), std::isnan(c.min));
         if (!std::isnan(c.min)) EXPECT_EQ(G(10).min, c.min);
         if (!std::isnan(c.max)) EXPECT_EQ(G(10).max, c.max);
         EXPECT_EQ(G(10).step, 0.25);
-        EXPECT_EQ(G(10).format, tshost::kFormatDegree);
+        EXPECT_EQ(G(10).format, TS_FORMAT_DEGREE);
     }
     ASSERT_TRUE(T().dialog_set_int32(s.d, 11, 50, 1, 9, 2, 0, 0, 0));
     EXPECT_EQ(G(11).value, 9);
@@ -257,6 +258,7 @@ TEST_F(HostDialogs, MenuBarTreeAndUnbalancedBuilds) {
         }
         EXPECT_EQ(host_->dialogs.DescribeMenu(), c.menu);
         EXPECT_EQ(host_->Console(), c.console);
+        ExpectViolations(*host_, long(c.console.size()), c.console.empty() ? "" : c.console[0].substr(6));
         EXPECT_EQ(host_->dialogs.Close(), DialogHost::CloseResult::Closed);
     }
 }
@@ -265,12 +267,12 @@ TEST_F(HostDialogs, KeyboardStateHoldsTheQualifiers) {
     Stub& s = NewStub();  // no window needed
     TsContainer* state = T().container_new();
     host_->SetQualifiers(1 | 4);
-    EXPECT_FALSE(T().dialog_get_input_state(s.d, tshost::FourCC('m', 'o', 'u', 's'), tshost::FourCC('i', 'p', 'c', 'a'),
+    EXPECT_FALSE(T().dialog_get_input_state(s.d, TS_FOURCC('m', 'o', 'u', 's'), TS_INPUT_CHANNEL,
                                             state));
-    EXPECT_EQ(T().container_get_int32(state, tshost::FourCC('i', 'p', 'q', 'a'), -1), -1);
-    EXPECT_TRUE(T().dialog_get_input_state(s.d, tshost::FourCC('k', 'e', 'y', 'b'),
-                                           tshost::FourCC('i', 'p', 'c', 'a'), state));
-    EXPECT_EQ(T().container_get_int32(state, tshost::FourCC('i', 'p', 'q', 'a'), -1), 5);
+    EXPECT_EQ(T().container_get_int32(state, TS_INPUT_QUALIFIER, -1), -1);
+    EXPECT_TRUE(T().dialog_get_input_state(s.d, TS_INPUT_KEYBOARD,
+                                           TS_INPUT_CHANNEL, state));
+    EXPECT_EQ(T().container_get_int32(state, TS_INPUT_QUALIFIER, -1), 5);
     EXPECT_EQ(CallsOf(*host_, {"GeDialog::GetInputState"}),
               (std::vector<std::string>{"GeDialog::GetInputState mous ipca", "GeDialog::GetInputState keyb ipca"}));
     T().container_free(state);
@@ -313,6 +315,8 @@ TEST_F(HostDialogs, WindowsOpenOnceUnderTheirKey) {
     b.d = nullptr;
     EXPECT_EQ(host_->Console(), std::vector<std::string>{"host: a dialog was released twice or was never made"});
     EXPECT_EQ(host_->dialogs.Active(), nullptr);
+    // The wrong type, the restore without its data, the second release.
+    ExpectViolations(*host_, 3, "GeDialog::Open: this host opens dialogs of type 20 (asynchronous) only, not 10");
 }
 
 TEST_F(HostDialogs, ArtistClicksSetsAndCloses) {
@@ -386,7 +390,7 @@ TEST_F(HostDialogs, JournalNamesFormatsAndTexts) {
     Stub& s = Opened();
     host_->journal.Clear();
     TsString* caption = Str("Tap X");
-    T().dialog_set_float(s.d, 10, 0.1, -1, 1, 0.5, tshost::kFormatDegree, 0, 0, 0, 1);
+    T().dialog_set_float(s.d, 10, 0.1, -1, 1, 0.5, TS_FORMAT_DEGREE, 0, 0, 0, 1);
     T().dialog_set_float(s.d, 10, 0.1, -1, 1, 0.5, 12345, 0, 0, 1, 0);
     T().dialog_set_string(s.d, 14, caption, 0, 0);
     T().dialog_load_resource(s.d, 1, nullptr, 0);

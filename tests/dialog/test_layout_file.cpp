@@ -79,7 +79,7 @@ TEST(LayoutFile, ReadsGadgetsGroupsAndDefaults) {
     EXPECT_EQ(open.min, -DBL_MAX);
     EXPECT_EQ(open.max, DBL_MAX);
     EXPECT_EQ(open.value, 0.0);
-    EXPECT_EQ(open.format, tshost::kFormatFloat);
+    EXPECT_EQ(open.format, TS_FORMAT_FLOAT);
     const Gadget& ints = d.gadgets[4];
     EXPECT_EQ(ints.min, -5);
     EXPECT_EQ(ints.max, 5);
@@ -97,7 +97,7 @@ TEST(LayoutFile, ReadsGadgetsGroupsAndDefaults) {
     EXPECT_EQ(deg.max, 2);
     EXPECT_EQ(deg.step, 0.5);
     EXPECT_EQ(deg.value, 1);
-    EXPECT_EQ(deg.format, tshost::kFormatDegree);
+    EXPECT_EQ(deg.format, TS_FORMAT_DEGREE);
 }
 
 struct Broken {

@@ -20,6 +20,8 @@ protected:
         o.prefsDir = prefs_.path();
         return o;
     }
+    // The plug-ins kept to the table's contract, across every restart.
+    void TearDown() override { EXPECT_EQ(session_.Quit(), 0) << err_.str(); }
     int Run(const std::string& text) {
         out_.str("");
         err_.str("");

@@ -7,10 +7,20 @@
 namespace tstest {
 namespace {
 
+// Each host quits at the end of its scope, and fails the test for a contract violation.
+struct QuitChecked {
+    void operator()(tshost::Host* h) const {
+        h->Quit();
+        ExpectNoViolations(*h);
+        delete h;
+    }
+};
+using HostPtr = std::unique_ptr<tshost::Host, QuitChecked>;
+
 class Load : public ::testing::Test {
 protected:
-    std::unique_ptr<tshost::Host> Start(std::vector<tshost::Fault> faults = {}) {
-        auto h = std::make_unique<tshost::Host>(tshost::Host::Options{prefs.path(), true});
+    HostPtr Start(std::vector<tshost::Fault> faults = {}) {
+        HostPtr h(new tshost::Host(tshost::Host::Options{prefs.path(), true}));
         for (auto f : faults) h->SetFault(f, true);
         return h;
     }

@@ -60,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  l.find("does not know") != std::string::npos || l.find("undo group") != std::string::npos))
                 Fail("the host complained: " + l);
         if (host.scene.OpenUndoGroups() != 0 || host.scene.LiveClones() != 0) Fail("an undo group or a clone left");
+        if (host.Violations().count != 0) Fail("a contract violation: " + host.Violations().first);
     }
     return 0;
 }

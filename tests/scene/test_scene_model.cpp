@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "host.h"
+#include "host_fixture.h"
 
 namespace tstest {
 namespace {
@@ -19,6 +20,7 @@ std::vector<double> V(const TsVector& v) { return {v.x, v.y, v.z}; }
 class SceneModel : public ::testing::Test {
 protected:
     SceneModel() : host_(tshost::Host::Options{}) {}
+    void TearDown() override { ExpectNoViolations(host_); }
     tshost::Host& host() { return host_; }
     tshost::Scene& scene() { return host_.scene; }
     const TsHostTable& t() { return host_.Table(); }
@@ -248,12 +250,56 @@ TEST_F(SceneModel, MisusedHandlesAreReported) {
              EXPECT_EQ(t().select_get_count(s), 0);
          },
          "host: BaseSelect::GetCount was given a selection the host does not know"},
+        {"a file name released twice: its journal line reads nothing behind it",
+         [&] {
+             TsFilename* f = t().filename_new(nullptr);
+             t().filename_free(f);
+             t().filename_free(f);
+             EXPECT_EQ(host().journal.Entries().back().Line(), "Filename::~Filename unknown");
+         },
+         "host: a file name was released twice or was never made"},
+        {"a string released as a container",
+         [&] {
+             TsString* str = t().string_from_utf8("a", 1);
+             t().container_free(reinterpret_cast<TsContainer*>(str));
+             t().string_free(str);
+         },
+         "host: a string was released as a container"},
+        {"a clone released as memory",
+         [&] {
+             TsObject* o = scene().AddObject("O");
+             TsObject* c = t().atom_get_clone(o, 4, nullptr);
+             t().mem_free(c);
+             t().doc_autokey(doc(), c, o, false, false, false, false, false, false);
+         },
+         "host: a clone was released as a memory block"},
+        {"an undo step outside a group",
+         [&] {
+             TsObject* o = scene().AddObject("O");
+             EXPECT_FALSE(t().doc_add_undo(doc(), TS_UNDOTYPE_CHANGE, o, false));
+             EXPECT_EQ(scene().UndoSteps(), 0u);
+         },
+         "host: BaseDocument::AddUndo outside an undo group"},
+        {"an undo group left open when the plug-in returns",
+         [&] {
+             {
+                 tshost::Host::IntoPlugin call(host());
+                 {
+                     tshost::Host::IntoPlugin nested(host());  // a dialog message inside the command
+                     t().doc_start_undo(doc());
+                 }
+                 EXPECT_EQ(scene().OpenUndoGroups(), 1) << "checked only when the outermost call returns";
+             }
+             EXPECT_EQ(scene().OpenUndoGroups(), 0) << "closed by the host";
+         },
+         "host: the plug-in returned with 1 undo group left open"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         host().ClearOutput();
         c.misuse();
         EXPECT_EQ(host().Console(), std::vector<std::string>{c.line});
+        ExpectViolations(host(), 1, c.line.substr(6));
         EXPECT_EQ(host().live.Total(), 0) << host().live.Describe();
     }
 }

@@ -20,6 +20,8 @@ protected:
         o.prefsDir = prefs_.path() + "/prefs";
         return o;
     }
+    // The plug-ins kept to the table's contract, across every restart.
+    void TearDown() override { EXPECT_EQ(session_.Quit(), 0) << err_.str(); }
     int Run(const std::string& text) {
         out_.str("");
         err_.str("");
@@ -156,6 +158,18 @@ TEST_F(SceneSession, BadLinesGetAnErrorAndChangeNothing) {
         host().scene.Clear();
         host().scene.AddObject("Cube");
     }
+}
+
+// A violation of the contract is counted across restarts and reported once, at quit.
+TEST_F(SceneSession, ContractViolationsFailTheSessionAtQuit) {
+    int fake = 0;
+    host().Table().atomarray_free(reinterpret_cast<TsAtomArray*>(&fake));
+    EXPECT_EQ(Run("restart\n"), 0) << err_.str();
+    host().Table().doc_end_undo(host().scene.Document());
+    EXPECT_EQ(out_.str(), "console: host: BaseDocument::EndUndo without an open undo group\n");
+    EXPECT_EQ(session_.Quit(), tshost::Session::kContractViolated);
+    EXPECT_EQ(err_.str(), "host: 2 contract violations; first: an atom array was released twice or was never made\n");
+    err_.str("");
 }
 
 }  // namespace

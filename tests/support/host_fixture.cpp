@@ -53,6 +53,16 @@ std::string ReadFileText(const std::string& path) {
     return s.str();
 }
 
+void ExpectNoViolations(const tshost::Host& host) {
+    EXPECT_EQ(host.Violations().count, 0) << "contract violations; the first: " << host.Violations().first;
+}
+
+void ExpectViolations(tshost::Host& host, long count, const std::string& first) {
+    const tshost::ContractViolations v = host.TakeViolations();
+    EXPECT_EQ(v.count, count) << "the first: " << v.first;
+    if (count > 0) EXPECT_EQ(v.first, first);
+}
+
 void HostFixture::SetUp() { prefs_ = std::make_unique<TempDir>(); }
 
 void HostFixture::TearDown() {
@@ -78,6 +88,7 @@ void HostFixture::Restart() {
 void HostFixture::QuitAndCheckHandles() {
     host_->Quit();
     EXPECT_EQ(host_->live.Total(), 0) << "still held: " << host_->live.Describe();
+    ExpectNoViolations(*host_);
     host_.reset();
 }
 

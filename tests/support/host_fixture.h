@@ -36,6 +36,12 @@ void WriteFile(const std::string& path, const std::string& content);
 std::vector<std::string> Lines(const std::string& text);
 std::string ReadFileText(const std::string& path);
 
+// Every fixture ends with this: a plug-in that broke the table's contract fails the test.
+void ExpectNoViolations(const tshost::Host& host);
+// For a test that breaks the contract on purpose: exactly COUNT violations, the first being FIRST
+// (its console line without "host: "); then none are left for the fixture's end.
+void ExpectViolations(tshost::Host& host, long count, const std::string& first);
+
 class HostFixture : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -19,7 +19,8 @@ command a line, from the file SESSION or else from standard input; # starts a co
   --echo         print each session line, as "> LINE", before what it prints
   -h, --help     print this text
 
-Exit status: 0; 1 when a session line failed or no plug-in loaded; 2 for a bad command line.
+Exit status: 0; 1 when a session line failed or no plug-in loaded; 2 for a bad command line;
+3 when the plug-in broke the table's contract.
 A bad session line is reported on standard error as "error: line N: WHAT"; the session goes on.
 
 Session commands:

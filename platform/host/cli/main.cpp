@@ -51,5 +51,6 @@ int main(int argc, char** argv) {
     tshost::Session session(line.options, std::cout, std::cerr);
     int status = session.Start() ? 0 : 1;
     status |= session.Run(line.sessionFile.empty() ? std::cin : in);
+    if (const int quit = session.Quit()) status = quit;
     return status;
 }

@@ -136,9 +136,27 @@ bool Session::Start() {
     return ok && !host_->Plugins().empty();
 }
 
+void Session::QuitHost() {
+    if (!host_) return;
+    host_->Quit();  // end action, commands destroyed, libraries unloaded
+    const ContractViolations& v = host_->Violations();
+    if (v.count && !past_.count) past_.first = v.first;
+    past_.count += v.count;
+    host_.reset();
+}
+
 void Session::Restart() {
-    host_.reset();  // quits: end action, commands destroyed, libraries unloaded
+    QuitHost();
     Start();
+}
+
+int Session::Quit() {
+    QuitHost();
+    if (!past_.count) return 0;
+    err_ << "host: " << past_.count << (past_.count == 1 ? " contract violation" : " contract violations")
+         << "; first: " << past_.first << "\n";
+    past_ = {};  // reported once
+    return kContractViolated;
 }
 
 int32_t Session::CommandId() {

@@ -32,6 +32,11 @@ public:
     // One line; false (after "error: line N: WHAT") when it failed.
     bool RunLine(const std::string& line, int lineNo);
     void Restart();
+    // Quits the host. When the plug-ins broke the table's contract (counted across restarts), one
+    // line "host: N contract violations; first: WHAT" goes to the error stream and the answer is
+    // kContractViolated; else 0.
+    int Quit();
+    static constexpr int kContractViolated = 3;
 
     Host& host() { return *host_; }
     std::ostream& out() { return out_; }
@@ -55,6 +60,8 @@ private:
     std::map<std::string, Handler> handlers_;
     std::map<std::string, std::function<void(Session&)>> shows_;
     bool trace_ = false;
+    ContractViolations past_;  // of the hosts that restarts quit
+    void QuitHost();
 };
 
 // Each concern adds its commands.

@@ -148,10 +148,10 @@ bool DocModeCommand(Session& s, const Args& a, std::string& error) {
     bool ok = a.size() == 1;
     if (ok) {
         const std::string& w = a[0];
-        if (w == "objects") mode = 11;
-        else if (w == "points") mode = 5;
-        else if (w == "edges") mode = 6;
-        else if (w == "polygons") mode = 7;
+        if (w == "objects") mode = TS_DOCUMENT_MODE_OBJECTS;
+        else if (w == "points") mode = TS_DOCUMENT_MODE_POINTS;
+        else if (w == "edges") mode = TS_DOCUMENT_MODE_EDGES;
+        else if (w == "polygons") mode = TS_DOCUMENT_MODE_POLYGONS;
         else ok = ParseInt(w, mode);
     }
     if (!ok) {
@@ -165,9 +165,9 @@ bool DocModeCommand(Session& s, const Args& a, std::string& error) {
 bool KeysCommand(Session& s, const Args& a, std::string& error) {
     int32_t bits = 0;
     for (const std::string& w : a) {
-        if (w == "shift") bits |= 1;
-        else if (w == "ctrl") bits |= 2;
-        else if (w == "alt") bits |= 4;
+        if (w == "shift") bits |= TS_QUALIFIER_SHIFT;
+        else if (w == "ctrl") bits |= TS_QUALIFIER_CTRL;
+        else if (w == "alt") bits |= TS_QUALIFIER_ALT;
         else {
             error = "keys takes shift, ctrl and alt, not " + QuoteWord(w);
             return false;
@@ -196,16 +196,15 @@ bool HostCommandCommand(Session& s, const Args& a, std::string& error) {
 }
 
 bool AutokeyCommand(Session& s, const Args& a, std::string& error) {
-    constexpr int32_t kAutokey = 12425;
     if (a.size() != 1 || (a[0] != "on" && a[0] != "off")) {
         error = "autokey takes on or off";
         return false;
     }
     if (a[0] == "on") {
-        s.host().SetCommandEnabled(kAutokey, true);
-        s.host().SetCommandChecked(kAutokey, true);
+        s.host().SetCommandEnabled(TS_CMD_AUTOKEY, true);
+        s.host().SetCommandChecked(TS_CMD_AUTOKEY, true);
     } else {
-        s.host().SetCommandChecked(kAutokey, false);
+        s.host().SetCommandChecked(TS_CMD_AUTOKEY, false);
     }
     return true;
 }
