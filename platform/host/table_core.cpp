@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host.h"
+#include "file_limits.h"
 #include "os_extra.h"
 #include "string_table.h"
 
@@ -150,10 +151,12 @@ TsResource* ResourceOpen(const TsFilename* folder) {
     std::string text;
     if (os::PathExists(table)) {
         std::string error;
-        if (!os::ReadFile(table, text) || !ParseStringTable(text, table, r->strings, error)) {
-            H().Print("host: resource not opened: " + (error.empty() ? table + ": cannot be read" : error));
+        if (!os::ReadFile(table, limits::kStringTable, text, error) ||
+            !ParseStringTable(text, table, r->strings, error)) {
+            H().Print("host: resource not opened: " + error);
             return nullptr;
         }
+        r->table = table;
     }
     return Track(r.release(), H().live.resources);
 }
@@ -167,7 +170,13 @@ TsString* ResourceLoadString(const TsResource* r, int32_t id) {
     std::string text;  // the host's default for a string it does not have: empty
     if (r && H().Owns(r)) {
         auto it = r->strings.find(id);
-        if (it != r->strings.end()) text = it->second;
+        if (it != r->strings.end()) {
+            text = it->second;
+        } else if (!r->table.empty() && !r->reportedMissing) {
+            // Once a table: an empty or incomplete one would otherwise show blank texts silently.
+            r->reportedMissing = true;
+            H().Print("host: " + r->table + ": no string with ID " + std::to_string(id));
+        }
     }
     return Track(new TsString{text}, H().live.strings);
 }
@@ -186,8 +195,13 @@ int32_t BitmapInit(TsBitmap* b, const TsFilename* path) {
     b->loaded = false;
     if (H().HasFault(Fault::IconUnreadable)) return FILEERROR;
     if (!os::PathExists(Path(path))) return NOTEXISTING;
-    std::string error;
-    if (!os::DecodeTiff(Path(path), b->image, error)) return WRONGTYPE;
+    std::string bytes, error;
+    if (!os::ReadFile(Path(path), limits::kIconFile, bytes, error)) {
+        H().Print("host: bitmap not loaded: " + error);
+        return FILEERROR;
+    }
+    if (!os::DecodeTiffBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), b->image, error))
+        return WRONGTYPE;
     b->loaded = true;
     return OK;
 }
