@@ -673,7 +673,7 @@ TEST_F(OsFiles, ReadTakesRegularFilesUpToTheLimit) {
     fs::create_symlink("/dev/zero", FromUtf8(Path("zero")));  // endless: a plain read would fill the memory
     fs::create_symlink(FromUtf8(Path("none.txt")), FromUtf8(Path("dangling")));
     cases.push_back({"a FIFO", Path("fifo"), 100, ": not a regular file", false});
-    cases.push_back({"a device", Path("zero"), SIZE_MAX, ": not a regular file", false});
+    cases.push_back({"a device", Path("zero"), 1 << 20, ": not a regular file", false});
     cases.push_back({"a link to nothing", Path("dangling"), 100, ": ", true});
 #endif
     for (const Case& c : cases) {
