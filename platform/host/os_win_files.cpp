@@ -87,6 +87,11 @@ bool ReadFile(const std::string& path, size_t limit, std::string& out, std::stri
         error = "\"" + path + "\": unusable file name";
         return false;
     }
+    const DWORD attrs = GetFileAttributesW(w.c_str());
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY)) {
+        error = path + ": is a folder";  // opening one would only say "access denied"
+        return false;
+    }
     HANDLE h = CreateFileW(w.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {

@@ -195,6 +195,7 @@ int32_t BitmapInit(TsBitmap* b, const TsFilename* path) {
     b->loaded = false;
     if (H().HasFault(Fault::IconUnreadable)) return FILEERROR;
     if (!os::PathExists(Path(path))) return NOTEXISTING;
+    if (os::IsDirectory(Path(path))) return WRONGTYPE;  // the resource folder itself, when no name could be built
     std::string bytes, error;
     if (!os::ReadFile(Path(path), limits::kIconFile, bytes, error)) {
         H().Print("host: bitmap not loaded: " + error);
