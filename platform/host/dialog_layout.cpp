@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "file_limits.h"
 #include "numfmt.h"
 #include "os.h"
 #include "text_util.h"
@@ -528,10 +529,7 @@ LayoutFind FindLayout(const std::string& folder, int32_t id, LayoutDialog& out, 
         if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".dlg") != 0) continue;
         const std::string path = dir + "/" + name;
         std::string text;
-        if (!os::ReadFile(path, text)) {
-            error = path + ": cannot be read";
-            return LayoutFind::Bad;
-        }
+        if (!os::ReadFile(path, limits::kLayoutFile, text, error)) return LayoutFind::Bad;
         std::vector<LayoutDialog> dialogs;
         if (!ParseLayout(text, path, dialogs, error)) return LayoutFind::Bad;
         for (auto& d : dialogs) {

@@ -53,6 +53,7 @@ Host::Host(Options options) : options_(std::move(options)) {
     if (g_current) std::fprintf(stderr, "tapstep-host: a second host was started while one runs\n");
     g_current = this;
     journal.enabled = options_.journal;
+    onOutput = options_.onOutput;
     table_.api_version = TS_API_VERSION;
     table_.size = int32_t(sizeof(TsHostTable));
     FillCoreTable(table_);

@@ -85,6 +85,8 @@ public:
     struct Options {
         std::string prefsFolder;  // where world preferences are kept; empty: in memory only
         bool journal = true;
+        // Connected before anything is read, so the start's own lines (a bad preferences file) reach it.
+        std::function<void(const std::string&)> onOutput;
     };
 
     explicit Host(Options options);

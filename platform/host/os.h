@@ -1,6 +1,7 @@
 // The host's one seam onto the operating system. Everything system-specific lives behind
 // these functions: os_posix_*.cpp on Linux, os_win_*.cpp on Windows.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,7 +17,13 @@ void CloseLibrary(void* library);
 const char* PluginSuffix();
 
 // --- files (os_*_files.cpp) ---
+// Reads a whole regular file. Opened without blocking and checked before a byte is read, so a
+// FIFO or a device at `path` is refused instead of hanging the host or filling its memory.
 bool ReadFile(const std::string& path, std::string& out);
+// The same, refusing a file above `limit` bytes; `error` is "PATH: WHAT", `missing` tells
+// that nothing is there (no file, no folder on the way, a link to nothing).
+bool ReadFile(const std::string& path, size_t limit, std::string& out, std::string& error,
+              bool* missing = nullptr);
 bool IsDirectory(const std::string& path);
 bool MakeDirectories(const std::string& path);
 std::vector<std::string> ListDirectory(const std::string& path);  // names only, sorted

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -28,6 +29,11 @@ bool Usable(const std::string& path) {
 
 std::string Reason(int err) { return std::strerror(err); }
 
+std::string SizeText(size_t limit) {
+    if (limit % (size_t(1) << 20) == 0) return std::to_string(limit >> 20) + " MiB";
+    return std::to_string(limit) + " bytes";
+}
+
 std::string ParentOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -38,26 +44,59 @@ std::string ParentOf(const std::string& path) {
 } // namespace
 
 bool ReadFile(const std::string& path, std::string& out) {
+    std::string error;
+    return ReadFile(path, SIZE_MAX, out, error);
+}
+
+bool ReadFile(const std::string& path, size_t limit, std::string& out, std::string& error, bool* missing) {
     out.clear();
-    if (!Usable(path)) return false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    error.clear();
+    if (missing) *missing = false;
+    if (!Usable(path)) {
+        error = "\"" + path + "\": unusable file name";
+        return false;
+    }
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; the type is checked right after.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (missing) *missing = errno == ENOENT || errno == ENOTDIR;
+        error = path + ": " + Reason(errno);
+        return false;
+    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        error = path + ": " + Reason(errno);
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = path + (S_ISDIR(st.st_mode) ? ": is a folder" : ": not a regular file");
+        ::close(fd);
+        return false;
+    }
+    if (static_cast<uint64_t>(st.st_size) > limit) {
+        error = path + ": larger than " + SizeText(limit);
         ::close(fd);
         return false;
     }
     std::string data;
-    if (st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
+    data.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
+            error = path + ": " + Reason(errno);
             ::close(fd);
             return false;
         }
         if (n == 0) break;
+        // The file may grow while it is read.
+        if (static_cast<size_t>(n) > limit - data.size()) {
+            error = path + ": larger than " + SizeText(limit);
+            ::close(fd);
+            return false;
+        }
         data.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
@@ -118,37 +157,86 @@ bool ReplaceFile(const std::string& from, const std::string& to, std::string& er
     return true;
 }
 
-bool WriteFileSynced(const std::string& path, const std::string& data, std::string& error) {
+bool WriteNewFileSynced(const std::string& path, const std::string& data, bool& taken, std::string& error) {
+    taken = false;
     if (!Usable(path)) {
         error = "cannot write \"" + path + "\": unusable file name";
         return false;
     }
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // O_EXCL: never an existing file; O_NOFOLLOW: never through a link planted at the name.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
+        taken = errno == EEXIST;
         error = "cannot create " + path + ": " + Reason(errno);
         return false;
     }
+    auto fail = [&](const char* what) {
+        error = std::string("cannot ") + what + " " + path + ": " + Reason(errno);
+        ::close(fd);
+        ::unlink(path.c_str());
+        return false;
+    };
     size_t done = 0;
     while (done < data.size()) {
         ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            error = "cannot write " + path + ": " + Reason(errno);
-            ::close(fd);
-            return false;
+            return fail("write");
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) {
-        error = "cannot flush " + path + ": " + Reason(errno);
-        ::close(fd);
-        return false;
-    }
+    if (::fsync(fd) != 0) return fail("flush");
     if (::close(fd) != 0) {
         error = "cannot close " + path + ": " + Reason(errno);
+        ::unlink(path.c_str());
         return false;
     }
     return true;
+}
+
+bool ResolveLinks(const std::string& path, std::string& target, std::string& error) {
+    if (!Usable(path)) {
+        error = "\"" + path + "\": unusable file name";
+        return false;
+    }
+    std::string at = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) {
+            if (errno != ENOENT) {
+                error = at + ": " + Reason(errno);
+                return false;
+            }
+            target = at;  // a new file, or the missing end of a link
+            return true;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            target = at;
+            return true;
+        }
+        // Followed only when it is the user's own (or the folder owner's), as the kernel's
+        // protected-links rule does: a link someone else planted must not redirect the write.
+        struct stat folder {};
+        const std::string parent = ParentOf(at);
+        if (st.st_uid != ::geteuid() && (::stat(parent.c_str(), &folder) != 0 || st.st_uid != folder.st_uid)) {
+            error = at + ": a link owned by another user; not followed";
+            return false;
+        }
+        std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        ssize_t n = ::readlink(at.c_str(), to.data(), to.size());
+        if (n < 0 || static_cast<size_t>(n) >= to.size()) {
+            error = at + ": cannot read the link" + (n < 0 ? ": " + Reason(errno) : std::string());
+            return false;
+        }
+        to.resize(static_cast<size_t>(n));
+        if (to.empty()) {
+            error = at + ": an empty link";
+            return false;
+        }
+        at = to[0] == '/' ? to : parent + "/" + to;
+    }
+    error = path + ": too many levels of links";
+    return false;
 }
 
 bool RemoveFile(const std::string& path) {

@@ -1,4 +1,5 @@
 #ifndef _WIN32
+#include "file_limits.h"
 #include "os.h"
 #include "tiff_sniff.h"
 
@@ -133,24 +134,10 @@ bool DecodeTiffBytes(const uint8_t* data, size_t size, Image& out, std::string& 
 
 bool DecodeTiff(const std::string& path, Image& out, std::string& error) {
     out = Image{};
-    if (path.empty() || path.find('\0') != std::string::npos) {
-        error = "\"" + path + "\": unusable file name";
-        return false;
-    }
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        error = path + ": is a folder";
-        return false;
-    }
+    // Read whole, then decode from memory: one path for files and bytes, and the signature
+    // check applies to both.
     std::string bytes;
-    if (!ReadFile(path, bytes)) {
-        error = path + ": cannot read file";
-        return false;
-    }
+    if (!ReadFile(path, limits::kIconFile, bytes, error)) return false;
     std::string why;
     if (!DecodeTiffBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out, why)) {
         error = path + ": " + why;

@@ -16,6 +16,7 @@
 #include "os_win_text.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace tshost::os {
 
@@ -58,6 +59,11 @@ std::string SystemMessage(unsigned long code) {
     return s.empty() ? "system error " + std::to_string(code) : s;
 }
 
+std::string SizeText(size_t limit) {
+    if (limit % (size_t(1) << 20) == 0) return std::to_string(limit >> 20) + " MiB";
+    return std::to_string(limit) + " bytes";
+}
+
 // A usable path: non-empty, no NUL, valid UTF-8.
 bool PathW(const std::string& path, std::wstring& out) {
     return !path.empty() && path.find('\0') == std::string::npos && Widen(path, out);
@@ -68,21 +74,52 @@ bool PathW(const std::string& path, std::wstring& out) {
 using win::PathW;
 
 bool ReadFile(const std::string& path, std::string& out) {
+    std::string error;
+    return ReadFile(path, SIZE_MAX, out, error);
+}
+
+bool ReadFile(const std::string& path, size_t limit, std::string& out, std::string& error, bool* missing) {
     out.clear();
+    error.clear();
+    if (missing) *missing = false;
     std::wstring w;
-    if (!PathW(path, w)) return false;
+    if (!PathW(path, w)) {
+        error = "\"" + path + "\": unusable file name";
+        return false;
+    }
+    const DWORD attrs = GetFileAttributesW(w.c_str());
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY)) {
+        error = path + ": is a folder";  // opening one would only say "access denied"
+        return false;
+    }
     HANDLE h = CreateFileW(w.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        if (missing) *missing = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+        error = path + ": " + win::SystemMessage(code);
+        return false;
+    }
+    auto fail = [&](const std::string& what) {
+        error = path + ": " + what;
+        CloseHandle(h);
+        return false;
+    };
+    // Pipes and devices are refused before a byte is read; a read from them could wait for ever.
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info))
+        return fail("not a regular file");
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return fail("is a folder");
+    const uint64_t size = uint64_t(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+    if (size > limit) return fail("larger than " + win::SizeText(limit));
     std::string data;
+    data.reserve(static_cast<size_t>(size));
     char buf[65536];
     for (;;) {
         DWORD n = 0;
-        if (!::ReadFile(h, buf, sizeof buf, &n, nullptr)) {
-            CloseHandle(h);
-            return false;
-        }
+        if (!::ReadFile(h, buf, sizeof buf, &n, nullptr)) return fail(win::SystemMessage(GetLastError()));
         if (n == 0) break;
+        if (n > limit - data.size()) return fail("larger than " + win::SizeText(limit));
         data.append(buf, n);
     }
     CloseHandle(h);
@@ -147,38 +184,74 @@ bool ReplaceFile(const std::string& from, const std::string& to, std::string& er
     return true;
 }
 
-bool WriteFileSynced(const std::string& path, const std::string& data, std::string& error) {
+bool WriteNewFileSynced(const std::string& path, const std::string& data, bool& taken, std::string& error) {
+    taken = false;
     std::wstring w;
     if (!PathW(path, w)) {
         error = "cannot write \"" + path + "\": unusable file name";
         return false;
     }
-    HANDLE h = CreateFileW(w.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // CREATE_NEW: never an existing file; OPEN_REPARSE_POINT: a link at the name is not followed.
+    HANDLE h = CreateFileW(w.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        error = "cannot create " + path + ": " + win::SystemMessage(GetLastError());
+        const DWORD code = GetLastError();
+        taken = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
+        error = "cannot create " + path + ": " + win::SystemMessage(code);
         return false;
     }
+    auto fail = [&](const char* what) {
+        error = std::string("cannot ") + what + " " + path + ": " + win::SystemMessage(GetLastError());
+        CloseHandle(h);
+        DeleteFileW(w.c_str());
+        return false;
+    };
     size_t done = 0;
     while (done < data.size()) {
         DWORD chunk = static_cast<DWORD>(std::min<size_t>(data.size() - done, 1u << 30));
         DWORD n = 0;
-        if (!::WriteFile(h, data.data() + done, chunk, &n, nullptr) || n == 0) {
-            error = "cannot write " + path + ": " + win::SystemMessage(GetLastError());
-            CloseHandle(h);
-            return false;
-        }
+        if (!::WriteFile(h, data.data() + done, chunk, &n, nullptr) || n == 0) return fail("write");
         done += n;
     }
-    if (!FlushFileBuffers(h)) {
-        error = "cannot flush " + path + ": " + win::SystemMessage(GetLastError());
-        CloseHandle(h);
-        return false;
-    }
+    if (!FlushFileBuffers(h)) return fail("flush");
     if (!CloseHandle(h)) {
         error = "cannot close " + path + ": " + win::SystemMessage(GetLastError());
+        DeleteFileW(w.c_str());
         return false;
     }
     return true;
+}
+
+bool ResolveLinks(const std::string& path, std::string& target, std::string& error) {
+    std::wstring w;
+    if (!PathW(path, w)) {
+        error = "\"" + path + "\": unusable file name";
+        return false;
+    }
+    const DWORD attrs = GetFileAttributesW(w.c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES || !(attrs & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        target = path;
+        return true;
+    }
+    // Opening follows the link to its end; the handle names the file it reached.
+    HANDLE h = CreateFileW(w.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        error = path + ": cannot follow the link: " + win::SystemMessage(GetLastError());
+        return false;
+    }
+    std::wstring final(32768, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(h, final.data(), DWORD(final.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    const DWORD code = GetLastError();
+    CloseHandle(h);
+    if (n == 0 || n >= final.size()) {
+        error = path + ": cannot follow the link: " + win::SystemMessage(code);
+        return false;
+    }
+    final.resize(n);
+    if (final.rfind(L"\\\\?\\", 0) == 0 && final.size() > 6 && final[5] == L':') final.erase(0, 4);
+    target = win::Narrow(final);
+    return !target.empty();
 }
 
 bool RemoveFile(const std::string& path) {

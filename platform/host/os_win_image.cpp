@@ -11,6 +11,7 @@
 #include <wincodec.h>
 #undef ReplaceFile
 
+#include "file_limits.h"
 #include "os.h"
 #include "tiff_sniff.h"
 #include "os_win_text.h"
@@ -135,27 +136,10 @@ bool DecodeTiffBytes(const uint8_t* data, size_t size, Image& out, std::string& 
 
 bool DecodeTiff(const std::string& path, Image& out, std::string& error) {
     out = Image{};
-    std::wstring w;
-    if (path.empty() || path.find('\0') != std::string::npos || !win::Widen(path, w)) {
-        error = "\"" + path + "\": unusable file name";
-        return false;
-    }
-    DWORD attrs = GetFileAttributesW(w.c_str());
-    if (attrs == INVALID_FILE_ATTRIBUTES) {
-        error = path + ": " + win::SystemMessage(GetLastError());
-        return false;
-    }
-    if (attrs & FILE_ATTRIBUTE_DIRECTORY) {
-        error = path + ": is a folder";
-        return false;
-    }
     // Read whole, then decode from memory: one path for files and bytes, and the signature
     // check applies to both.
     std::string bytes;
-    if (!ReadFile(path, bytes)) {
-        error = path + ": cannot read file";
-        return false;
-    }
+    if (!ReadFile(path, limits::kIconFile, bytes, error)) return false;
     std::string why;
     if (!DecodeTiffBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out, why)) {
         error = path + ": " + why;

@@ -1,10 +1,13 @@
 #include "prefs_file.h"
 
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <vector>
 
+#include "file_limits.h"
 #include "os.h"
 #include "os_extra.h"
 #include "text_util.h"
@@ -178,23 +181,54 @@ PrefsRead ReadPrefsFile(const std::string& path, PrefsStore& out, std::string& e
     out.clear();
     error.clear();
     std::string text;
-    if (!os::ReadFile(path, text)) {
-        if (!os::PathExists(path)) {
+    bool missing = false;
+    if (!os::ReadFile(path, limits::kPrefsFile, text, error, &missing)) {
+        if (missing) {
             error = path + ": no preferences stored yet";
             return PrefsRead::Missing;
         }
-        error = path + ": cannot read file";
         return PrefsRead::Bad;
     }
     return ParsePrefs(text, path, out, error);
 }
 
+namespace {
+
+// Unguessable, so nobody can make the name fail in advance; exclusive creation keeps it safe.
+std::string TempSuffix() {
+    static uint64_t serial = 0;
+    uint64_t r = ++serial;
+    try {
+        std::random_device rd;
+        r = (uint64_t(rd()) << 32 | rd()) ^ serial;
+    } catch (...) {
+        r ^= uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%016" PRIx64, r);
+    return std::to_string(os::ProcessId()) + "-" + buf;
+}
+
+} // namespace
+
 bool WritePrefsFile(const std::string& path, const PrefsStore& store, std::string& error) {
     error.clear();
-    const std::string temp = path + ".tmp" + std::to_string(os::ProcessId());
-    std::string why;
-    if (!os::WriteFileSynced(temp, FormatPrefs(store), why) || !os::ReplaceFile(temp, path, why)) {
-        os::RemoveFile(temp);
+    std::string target, why;
+    // A link kept at `path` (dotfiles elsewhere) stays a link: the write goes to its target.
+    if (!os::ResolveLinks(path, target, why)) {
+        error = "preferences not saved: " + why;
+        return false;
+    }
+    const std::string text = FormatPrefs(store);
+    std::string temp;
+    for (int attempt = 0; attempt < 16 && temp.empty(); ++attempt) {
+        const std::string name = target + ".tmp" + TempSuffix();
+        bool taken = false;
+        if (os::WriteNewFileSynced(name, text, taken, why)) temp = name;
+        else if (!taken) break;
+    }
+    if (temp.empty() || !os::ReplaceFile(temp, target, why)) {
+        if (!temp.empty()) os::RemoveFile(temp);
         error = "preferences not saved: " + why;
         return false;
     }

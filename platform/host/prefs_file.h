@@ -29,8 +29,9 @@ PrefsRead ParsePrefs(const std::string& text, const std::string& fileName, Prefs
 // Missing when nothing is at `path`; a file that cannot be read is Bad.
 PrefsRead ReadPrefsFile(const std::string& path, PrefsStore& out, std::string& error);
 std::string FormatPrefs(const PrefsStore& store);
-// Writes beside `path` under a temporary name, flushes, then moves it over `path`. On
-// failure the temporary file is gone and the old file is as it was.
+// Writes beside `path` under a fresh temporary name (made exclusively, never through a link),
+// flushes, then moves it over `path`; where `path` is the user's link, over the link's target.
+// On failure the temporary file is gone and the old file is as it was.
 bool WritePrefsFile(const std::string& path, const PrefsStore& store, std::string& error);
 
 } // namespace tshost

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host.h"
+#include "file_limits.h"
 #include "os_extra.h"
 #include "string_table.h"
 
@@ -151,10 +152,12 @@ TsResource* ResourceOpen(const TsFilename* folder) {
     std::string text;
     if (os::PathExists(table)) {
         std::string error;
-        if (!os::ReadFile(table, text) || !ParseStringTable(text, table, r->strings, error)) {
-            H().Print("host: resource not opened: " + (error.empty() ? table + ": cannot be read" : error));
+        if (!os::ReadFile(table, limits::kStringTable, text, error) ||
+            !ParseStringTable(text, table, r->strings, error)) {
+            H().Print("host: resource not opened: " + error);
             return nullptr;
         }
+        r->table = table;
     }
     return Track(r.release(), H().live.resources, HandleKind::Resource);
 }
@@ -172,7 +175,13 @@ TsString* ResourceLoadString(const TsResource* r, int32_t id) {
         H().Violation("GeLoadString was given a resource the host does not know");
     else if (r) {
         auto it = r->strings.find(id);
-        if (it != r->strings.end()) text = it->second;
+        if (it != r->strings.end()) {
+            text = it->second;
+        } else if (!r->table.empty() && !r->reportedMissing) {
+            // Once a table: an empty or incomplete one would otherwise show blank texts silently.
+            r->reportedMissing = true;
+            H().Print("host: " + r->table + ": no string with ID " + std::to_string(id));
+        }
     }
     return Track(new TsString{text}, H().live.strings, HandleKind::String);
 }
@@ -190,8 +199,14 @@ int32_t BitmapInit(TsBitmap* b, const TsFilename* path) {
     b->loaded = false;
     if (H().HasFault(Fault::IconUnreadable)) return TS_IMAGERESULT_FILEERROR;
     if (!os::PathExists(Path(path))) return TS_IMAGERESULT_NOTEXISTING;
-    std::string error;
-    if (!os::DecodeTiff(Path(path), b->image, error)) return TS_IMAGERESULT_WRONGTYPE;
+    if (os::IsDirectory(Path(path))) return TS_IMAGERESULT_WRONGTYPE;  // the resource folder itself, when no name could be built
+    std::string bytes, error;
+    if (!os::ReadFile(Path(path), limits::kIconFile, bytes, error)) {
+        H().Print("host: bitmap not loaded: " + error);
+        return TS_IMAGERESULT_FILEERROR;
+    }
+    if (!os::DecodeTiffBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), b->image, error))
+        return TS_IMAGERESULT_WRONGTYPE;
     b->loaded = true;
     return TS_IMAGERESULT_OK;
 }

@@ -87,6 +87,8 @@ TEST_F(Registration, GoesAheadWithoutAnIcon) {
         {"empty", [](const std::string& f) { WriteFile(f, ""); }},
         {"not a TIFF", [](const std::string& f) { WriteFile(f, "\x89PNG\r\n\x1a\n not really"); }},
         {"cut short", [](const std::string& f) { WriteFile(f, ReadFileText(f).substr(0, 40)); }},
+        // What the plug-in asks for when the icon's name could not be built: its resource folder.
+        {"a folder", [](const std::string& f) { fs::remove(f); fs::create_directory(f); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,6 +100,8 @@ TEST_F(Registration, GoesAheadWithoutAnIcon) {
         EXPECT_FALSE(cmd->hasIcon);
         EXPECT_EQ(Calls("RegisterCommandPlugin").size(), 1u);
         EXPECT_EQ(host().live.bitmaps, 0) << "the bitmap that did not load is freed at once";
+        EXPECT_EQ(host().Console(), std::vector<std::string>{"Quorvane Software: Tap-Step successfully loaded."})
+            << "a file that is there but no TIFF is no host error";
         QuitAndCheckHandles();
     }
 }

@@ -249,7 +249,7 @@ TEST(LayoutFile, FolderLookup) {
 
     std::filesystem::create_directory(dialogs + "/folder.dlg");
     EXPECT_EQ(tshost::FindLayout(dir.path(), 7, d, error), tshost::LayoutFind::Bad);
-    EXPECT_EQ(error, dialogs + "/folder.dlg: cannot be read");
+    EXPECT_EQ(error, dialogs + "/folder.dlg: is a folder");
 }
 
 }  // namespace

@@ -12,10 +12,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 #include <thread>
 #include <tuple>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "numfmt.h"
 #include "os.h"
@@ -53,6 +59,11 @@ std::string SourceDir() {
 }
 
 std::string IconPath() { return SourceDir() + "res/tapstep.tif"; }
+
+std::string ReadFileText(const std::string& path) {
+    std::ifstream in(FromUtf8(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 uint64_t Bits(double d) { return std::bit_cast<uint64_t>(d); }
 
@@ -260,14 +271,6 @@ TEST_F(PrefsFile, FailedWriteKeepsTheOldFile) {
     Write(path, old);
     std::string error, now;
 
-    // The temporary cannot be made: a folder holds its name (works as root, too).
-    const std::string temp = path + ".tmp" + std::to_string(os::ProcessId());
-    ASSERT_TRUE(os::MakeDirectories(temp));
-    EXPECT_FALSE(WritePrefsFile(path, store, error));
-    EXPECT_NE(error.find(".tmp"), std::string::npos) << error;
-    ASSERT_TRUE(os::ReadFile(path, now));
-    EXPECT_EQ(now, old);
-    fs::remove(FromUtf8(temp));
     fs::remove(FromUtf8(path));
 
     // Replacing fails: a folder stands where the file goes.
@@ -283,6 +286,99 @@ TEST_F(PrefsFile, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(WritePrefsFile(Path("gone/prefs.txt"), store, error));
     EXPECT_FALSE(error.empty());
 }
+
+// Whatever stands at a name the temporary file could take (here the name this process's
+// saves once used) is neither written, nor followed, nor in the way.
+TEST_F(PrefsFile, PlantedNamesBesideTheFileAreLeftAlone) {
+    const std::string path = Path("world.prefs");
+    const std::string victim = Path("victim.txt");
+    Write(victim, "the user's other file");
+    const std::string guess = path + ".tmp" + std::to_string(os::ProcessId());
+    struct Plant { const char* what; std::function<void(const std::string&)> make; };
+    const Plant plants[] = {
+        {"a folder", [](const std::string& at) { fs::create_directory(FromUtf8(at)); }},
+        {"a file", [&](const std::string& at) { Write(at, "planted"); }},
+#ifndef _WIN32
+        {"a link to another file", [&](const std::string& at) { fs::create_symlink(FromUtf8(victim), FromUtf8(at)); }},
+        {"a link to nowhere", [&](const std::string& at) { fs::create_symlink(FromUtf8(Path("made.txt")), FromUtf8(at)); }},
+#endif
+    };
+    PrefsStore store;
+    store[1].Set(2, Value::Int32(3));
+    for (const Plant& p : plants) {
+        SCOPED_TRACE(p.what);
+        p.make(guess);
+        std::string error;
+        ASSERT_TRUE(WritePrefsFile(path, store, error)) << error;
+        EXPECT_EQ(ReadFileText(path), FormatPrefs(store));
+        EXPECT_EQ(ReadFileText(victim), "the user's other file");
+        EXPECT_FALSE(fs::exists(FromUtf8(Path("made.txt"))));
+
+        // Creating that very name is refused, and nothing behind it is touched.
+        bool taken = false;
+        EXPECT_FALSE(os::WriteNewFileSynced(guess, "overwritten", taken, error));
+        EXPECT_TRUE(taken) << error;
+        EXPECT_EQ(ReadFileText(victim), "the user's other file");
+        EXPECT_FALSE(fs::exists(FromUtf8(Path("made.txt"))));
+        EXPECT_EQ(os::ListDirectory(Dir()).size(), 3u) << "the file, the victim and the plant, nothing else";
+        fs::remove(FromUtf8(guess));
+    }
+}
+
+#ifndef _WIN32
+// Dotfiles kept elsewhere: the save lands in the link's target, atomically, and the link stays.
+TEST_F(PrefsFile, SaveWritesThroughTheUsersLink) {
+    const std::string kept = Path("dotfiles");
+    fs::create_directory(FromUtf8(kept));
+    struct Case { const char* what; std::string link, target; std::vector<std::pair<std::string, std::string>> links; };
+    const Case cases[] = {
+        {"relative", Path("a.prefs"), kept + "/a.prefs", {{Path("a.prefs"), "dotfiles/a.prefs"}}},
+        {"absolute", Path("b.prefs"), kept + "/b.prefs", {{Path("b.prefs"), kept + "/b.prefs"}}},
+        {"chain", Path("c.prefs"), kept + "/c.prefs",
+         {{Path("c.prefs"), "dotfiles/c2.prefs"}, {kept + "/c2.prefs", "c.prefs"}}},
+    };
+    PrefsStore store;
+    store[1].Set(2, Value::Int32(3));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [at, to] : c.links) fs::create_symlink(to, FromUtf8(at));
+        for (int round = 0; round < 2; ++round) {  // the target missing, then there
+            std::string error;
+            store[1].Set(2, Value::Int32(round));
+            ASSERT_TRUE(WritePrefsFile(c.link, store, error)) << error;
+            EXPECT_TRUE(fs::is_symlink(FromUtf8(c.link)));
+            EXPECT_EQ(ReadFileText(c.target), FormatPrefs(store));
+            PrefsStore back;
+            ASSERT_EQ(ReadPrefsFile(c.link, back, error), PrefsRead::Ok) << error;
+            EXPECT_EQ(back[1].GetInt32(2, -1), round);
+        }
+    }
+    for (const std::string& folder : {Dir(), kept})
+        for (const std::string& name : os::ListDirectory(folder))
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << folder << "/" << name;
+}
+
+TEST_F(PrefsFile, LinksThatCannotBeFollowedRefuseTheSave) {
+    PrefsStore store;
+    store[1].Set(2, Value::Int32(3));
+    std::string error;
+    fs::create_symlink("loop.prefs", FromUtf8(Path("loop.prefs")));
+    EXPECT_FALSE(WritePrefsFile(Path("loop.prefs"), store, error));
+    EXPECT_NE(error.find("too many levels of links"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_symlink(FromUtf8(Path("loop.prefs"))));
+
+    // A link someone else planted in the folder redirects nothing.
+    if (::geteuid() != 0) GTEST_SKIP() << "handing a link to another user needs root";
+    Write(Path("victim.txt"), "the user's other file");
+    fs::create_symlink(FromUtf8(Path("victim.txt")), FromUtf8(Path("world.prefs")));
+    ASSERT_EQ(::lchown(Path("world.prefs").c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(WritePrefsFile(Path("world.prefs"), store, error));
+    EXPECT_NE(error.find("owned by another user"), std::string::npos) << error;
+    EXPECT_EQ(ReadFileText(Path("victim.txt")), "the user's other file");
+    EXPECT_TRUE(fs::is_symlink(FromUtf8(Path("world.prefs"))));
+    EXPECT_EQ(os::ListDirectory(Dir()), (std::vector<std::string>{"loop.prefs", "victim.txt", "world.prefs"}));
+}
+#endif
 
 TEST_F(PrefsFile, ReadOnlyFolderKeepsTheOldFile) {
     const std::string path = Path("prefs.txt");
@@ -559,6 +655,43 @@ TEST_F(OsFiles, FoldersListingReplaceAndRemove) {
     EXPECT_FALSE(os::ReadFile(Path("\xc3\xa9t\xc3\xa9.txt") + std::string("\0x", 2), data));
     EXPECT_FALSE(os::OpenWithDesktop(Path("missing.pdf"), error));
     EXPECT_NE(error.find("missing.pdf"), std::string::npos) << error;
+}
+
+// Only regular files are read, and none above the reader's limit.
+TEST_F(OsFiles, ReadTakesRegularFilesUpToTheLimit) {
+    Write(Path("ten.txt"), "0123456789");
+    struct Case { const char* what; std::string path; size_t limit; const char* says; bool missing; };
+    std::vector<Case> cases = {
+        {"at the limit", Path("ten.txt"), 10, nullptr, false},
+        {"one byte over", Path("ten.txt"), 9, ": larger than 9 bytes", false},
+        {"a folder", Dir(), 100, ": is a folder", false},
+        {"nothing there", Path("none.txt"), 100, ": ", true},
+        {"no folder on the way", Path("none/x.txt"), 100, ": ", true},
+    };
+#ifndef _WIN32
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);  // nobody writes: a blocking open would wait for ever
+    fs::create_symlink("/dev/zero", FromUtf8(Path("zero")));  // endless: a plain read would fill the memory
+    fs::create_symlink(FromUtf8(Path("none.txt")), FromUtf8(Path("dangling")));
+    cases.push_back({"a FIFO", Path("fifo"), 100, ": not a regular file", false});
+    cases.push_back({"a device", Path("zero"), 1 << 20, ": not a regular file", false});
+    cases.push_back({"a link to nothing", Path("dangling"), 100, ": ", true});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string out = "stale", error;
+        bool missing = !c.missing;
+        const bool ok = os::ReadFile(c.path, c.limit, out, error, &missing);
+        EXPECT_EQ(missing, c.missing);
+        if (!c.says) {
+            EXPECT_TRUE(ok) << error;
+            EXPECT_EQ(out, "0123456789");
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(out.empty());
+        EXPECT_EQ(error.rfind(c.path + c.says, 0), 0u) << error;
+        EXPECT_GT(error.size(), c.path.size() + 2) << error;
+    }
 }
 
 #ifndef _WIN32

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 #include <sstream>
+#include <unordered_set>
 
 #include "numfmt.h"
 
@@ -121,9 +122,9 @@ void Session::StartHost() {
     Host::Options o;
     o.prefsFolder = options_.prefsDir;
     o.journal = false;
+    o.onOutput = [this](const std::string& line) { out_ << line << "\n"; };
     host_ = std::make_unique<Host>(o);
     host_->openFilesForReal = options_.openFilesForReal;
-    host_->onOutput = [this](const std::string& line) { out_ << line << "\n"; };
     if (trace_)
         host_->journal.onCall = [this](const JournalEntry& e) { out_ << "call: " << e.Line() << "\n"; };
 }
@@ -229,12 +230,15 @@ const char* TypeName(Value::Type t) {
 }
 
 void ShowPrefs(Session& s) {
-    std::vector<int32_t> ids;
-    for (const auto& c : s.host().Commands()) ids.push_back(c.id);
+    // The commands' IDs first, then every other stored ID; one pass over each, so the time
+    // grows with what is stored, not with its square.
+    std::vector<std::pair<int32_t, const Container*>> ids;
+    std::unordered_set<int32_t> seen;
+    for (const auto& c : s.host().Commands())
+        if (seen.insert(c.id).second) ids.emplace_back(c.id, s.host().WorldData(c.id));
     for (const auto& [id, c] : s.host().Preferences())
-        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
-    for (int32_t id : ids) {
-        const Container* c = s.host().WorldData(id);
+        if (!seen.count(id)) ids.emplace_back(id, &c);
+    for (const auto& [id, c] : ids) {
         if (!c) {
             s.out() << "prefs " << id << " nothing stored\n";
             continue;
