@@ -1088,7 +1088,7 @@ void WriteSeeds(const std::string& dir) {
           FaultEv(Fault::LayoutMissing, false), FaultEv(Fault::GadgetReadFails, true), Ev(run), Ev(keys, 1),
           Ev(click, 10011), Ev(click, 5050), FaultEv(Fault::PrefsNotStored, true), Ev(click, 5050)}},
         {"prefs-odd-values",
-         {Prefs(0, nan, -inf, 1e300), Obj(0, 0, 0), Select({0}), Ev(run), Ev(keys, 3), Ev(click, 10011),
+         {Prefs(0, nan, -inf, 1e300), Obj(0, 0, 0), Select({0}), Ev(run), Ev(click, 5050), Ev(keys, 3), Ev(click, 10011),
           FaultEv(Fault::GadgetReadFails, true), Ev(click, 10012), FaultEv(Fault::GadgetReadFails, false),
           Prefs(-7, 0.25, 0.5, -0.5), Ev(Kind::Restore), Ev(keys, 2), Ev(click, 10011),
           Prefs(10, 0.1, 0.1, 0.1, true), Ev(run), Ev(click, 5055)}},
