@@ -360,6 +360,10 @@ private:
             }
         }
         const std::string name = g.id ? kind + " " + std::to_string(g.id) : kind;
+        if (k == GadgetKind::Group && groups_ >= kMaxGroupDepth) {
+            why = name + ": more than " + std::to_string(kMaxGroupDepth) + " groups inside one another";
+            return false;
+        }
 
         // Limits as an empty field has them; the layout's words override.
         if (k == GadgetKind::Float) {

@@ -73,6 +73,9 @@ struct LayoutDialog {
     std::vector<Gadget> gadgets;  // in layout order; a group's gadgets follow it one level deeper
 };
 
+// Groups nest at most this deep: a deeper layout is refused, not shown.
+constexpr int kMaxGroupDepth = 64;
+
 // Reads one layout file. False with one line naming file and line
 // ("tapstep.dlg: line 7: float needs a gadget ID"); `out` is then empty.
 bool ParseLayout(const std::string& text, const std::string& fileName, std::vector<LayoutDialog>& out,

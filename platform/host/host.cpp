@@ -92,18 +92,32 @@ int32_t Host::CallMain(Plugin& p, int32_t action, void* p1, void* p2, void* p3) 
 }
 
 bool Host::LoadPluginFolder(const std::string& folder, std::string& error) {
-    std::string lib;
-    for (const std::string& name : os::ListDirectory(folder)) {
-        const std::string suffix = os::PluginSuffix();
-        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
-            lib = folder + "/" + name;
-            break;
-        }
-    }
-    if (lib.empty()) {
-        error = folder + ": no plug-in library (*" + os::PluginSuffix() + ") in this folder";
+    const std::string suffix = os::PluginSuffix();
+    std::vector<std::string> libraries;
+    for (const std::string& name : os::ListDirectory(folder))
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            libraries.push_back(folder + "/" + name);
+    if (libraries.empty()) {
+        error = folder + ": no plug-in library (*" + suffix + ") in this folder";
         return false;
     }
+    // A stray library beside the plug-in must not hide it: each is tried, in name order.
+    size_t loaded = 0;
+    for (const std::string& lib : libraries) {
+        std::string why;
+        if (LoadLibraryFile(folder, lib, why))
+            ++loaded;
+        else
+            Print("host: " + why);
+    }
+    if (loaded == 0) {
+        error = folder + ": none of its plug-in libraries loads";
+        return false;
+    }
+    return true;
+}
+
+bool Host::LoadLibraryFile(const std::string& folder, const std::string& lib, std::string& error) {
     auto p = std::make_unique<Plugin>();
     p->folder = folder;
     p->libraryPath = lib;

@@ -101,7 +101,8 @@ public:
     const TsHostTable& Table() const { return table_; }
 
     // ---- plug-ins
-    // Loads the plug-in library found in FOLDER (the file with this system's suffix) and starts it.
+    // Tries each library of FOLDER (the files with this system's suffix) in name order and starts
+    // each that loads; one console line for each that does not. False when none loads.
     bool LoadPluginFolder(const std::string& folder, std::string& error);
     // Loads every plug-in folder inside DIR.
     bool LoadPluginsIn(const std::string& dir, std::string& error);
@@ -206,6 +207,8 @@ public:
     static void FillDialogTable(TsHostTable& t);
 
 private:
+    // Opens one library of FOLDER and starts it; false with one line saying why not.
+    bool LoadLibraryFile(const std::string& folder, const std::string& lib, std::string& error);
     bool StartPlugin(std::unique_ptr<Plugin> p, std::string& error);
     void LoadPrefs();
 

@@ -7,27 +7,38 @@
 
 // ---- selections
 
-void TsSelect::Set(std::vector<tshost::Segment> segments) {
-    segments_ = std::move(segments);
-    // Distinct indices: the runs merged, as the selection holds them (outside the array too).
+namespace {
+// The segments' indices as sorted runs, merged where they overlap or touch.
+std::vector<tshost::Segment> Runs(const std::vector<tshost::Segment>& segments) {
+    std::vector<tshost::Segment> sorted;
+    for (const auto& s : segments)
+        if (s.first <= s.last) sorted.push_back(s);
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<tshost::Segment> runs;
-    for (const auto& s : segments_)
-        if (s.first <= s.last) runs.push_back(s);
-    std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    int64_t count = 0, end = INT64_MIN;  // end: one past the last index counted
-    for (const auto& r : runs) {
-        const int64_t from = std::max<int64_t>(r.first, end);
-        const int64_t to = int64_t(r.last) + 1;
-        if (to > from) count += to - from;
-        end = std::max(end, to);
+    for (const auto& s : sorted) {
+        if (!runs.empty() && int64_t(s.first) <= int64_t(runs.back().last) + 1)
+            runs.back().last = std::max(runs.back().last, s.last);
+        else
+            runs.push_back(s);
     }
-    count_ = int32_t(std::min<int64_t>(count, INT32_MAX));
+    return runs;
 }
 
-bool TsSelect::Contains(int64_t index) const {
-    for (const auto& s : segments_)
-        if (s.first <= index && index <= s.last) return true;
-    return false;
+int32_t CountOf(const std::vector<tshost::Segment>& runs) {
+    int64_t count = 0;
+    for (const auto& r : runs) count += int64_t(r.last) - r.first + 1;
+    return int32_t(std::min<int64_t>(count, INT32_MAX));
+}
+}  // namespace
+
+void TsSelect::Set(const std::vector<tshost::Segment>& segments) {
+    segments_ = Runs(segments);
+    count_ = CountOf(segments_);
+}
+
+void TsSelect::SetSegmentsAsGiven(std::vector<tshost::Segment> segments) {
+    count_ = CountOf(Runs(segments));
+    segments_ = std::move(segments);
 }
 
 // ---- objects
@@ -39,7 +50,8 @@ void TsObject::Restore(const tshost::ObjectState& s) {
     scale = s.scale;
     rot = s.rot;
     points = s.points;
-    selection.Set(s.segments);
+    // The snapshot's segments are what the selection held: a set stays a set.
+    selection.SetSegmentsAsGiven(s.segments);
 }
 
 namespace tshost {
@@ -88,7 +100,7 @@ TsObject* Scene::AddPointObject(const std::string& name, std::vector<TsVector> p
     o->points = std::move(points);
     // Exactly as long as it has points: a write past the end meets the sanitizer, not spare room.
     o->points.shrink_to_fit();
-    o->selection.Set(std::move(selection));
+    o->selection.Set(selection);
     Register(o.get());
     objects_.push_back(std::move(o));
     return objects_.back().get();

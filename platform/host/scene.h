@@ -44,14 +44,17 @@ struct Key {
 
 struct TsObject;
 
-// A point selection as the host holds it: segments in any order, possibly overlapping, possibly
-// naming indices outside the point array.
+// A point selection: a set of indices, held as sorted runs that neither overlap nor touch, as
+// GetRange hands them out.
 struct TsSelect {
-    void Set(std::vector<tshost::Segment> segments);
+    // Selects exactly the indices of these segments, in any order; a reversed one adds nothing.
+    void Set(const std::vector<tshost::Segment>& segments);
+    // Keeps the segments as given: reversed, overlapping, in any order. No selection of the host
+    // looks like this; tests make one to hold the plug-in to such GetRange answers.
+    void SetSegmentsAsGiven(std::vector<tshost::Segment> segments);
     const std::vector<tshost::Segment>& Segments() const { return segments_; }
     // Distinct selected indices (at most the largest Int32).
     int32_t Count() const { return count_; }
-    bool Contains(int64_t index) const;
 
     TsObject* owner = nullptr;
 
@@ -111,7 +114,7 @@ public:
     // ---- objects, in the order added. Names are not checked for clashes here (the session does).
     TsObject* AddObject(const std::string& name, TsVector pos = {0, 0, 0}, TsVector scale = {1, 1, 1},
                         TsVector rot = {0, 0, 0});
-    // A point object with an empty but present selection; set one with obj->selection.Set(...).
+    // A point object whose selection is the set of SELECTION's indices (present, maybe empty).
     TsObject* AddPointObject(const std::string& name, std::vector<TsVector> points,
                              std::vector<Segment> selection = {});
     TsObject* Find(const std::string& name) const;

@@ -183,6 +183,34 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"InvalidUtf8", "dialog 7 \"T\"\nbutton 1 \"\xc3\x28\"\nend\n", "line 2: invalid UTF-8"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Groups nest as deep as the cap; one more is refused on its own line, however deep the file goes.
+TEST(LayoutFile, GroupNestingIsCapped) {
+    struct Case {
+        int depth;
+        std::string error;  // empty: it loads
+    } cases[] = {
+        {tshost::kMaxGroupDepth, ""},
+        {tshost::kMaxGroupDepth + 1, "deep.dlg: line 66: group: more than 64 groups inside one another"},
+        {200000, "deep.dlg: line 66: group: more than 64 groups inside one another"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        std::string text = "dialog 7 \"T\"\n";
+        for (int i = 0; i < c.depth; ++i) text += "group\n";
+        text += "button 1 \"B\"\n";
+        for (int i = 0; i < c.depth; ++i) text += "end\n";
+        text += "end\n";
+        std::vector<LayoutDialog> out;
+        std::string error;
+        EXPECT_EQ(tshost::ParseLayout(text, "deep.dlg", out, error), c.error.empty());
+        EXPECT_EQ(error, c.error);
+        if (c.error.empty()) {
+            ASSERT_EQ(out.size(), 1u);
+            EXPECT_EQ(out[0].gadgets.back().depth, c.depth);
+        }
+    }
+}
+
 TEST(LayoutFile, InstalledLayoutHoldsWhatThePlugInUses) {
     LayoutDialog d;
     std::string error;

@@ -209,5 +209,26 @@ TEST(SessionStart, ShowPrefsListsTheCommandThenEveryStoredId) {
                                   }));
 }
 
+// The ranges of `mesh ... select` make a set of points: one given twice, or inside another
+// range, still takes the step once.
+TEST_F(DialogSession, RepeatedPointRangesStepEachPointOnce) {
+    ASSERT_TRUE(started_) << err_.str();
+    EXPECT_EQ(Run("mesh P 0,0,0 1,0,0 2,0,0 3,0,0 select 0,0,0-1,1 3 3-3\n"
+                  "select P\n"
+                  "docmode points\n"
+                  "run\n"
+                  "click 10011\n"
+                  "show objects\n"),
+              0)
+        << err_.str();
+    EXPECT_EQ(Lines(out_.str()), (std::vector<std::string>{
+                                     "P pos 0 0 0 scale 1 1 1 rot 0 0 0",
+                                     "P point 0 0.1 0 0 *",
+                                     "P point 1 1.1 0 0 *",
+                                     "P point 2 2 0 0",
+                                     "P point 3 3.1 0 0 *",
+                                 }));
+}
+
 }  // namespace
 }  // namespace tstest

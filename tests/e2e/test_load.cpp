@@ -153,6 +153,40 @@ TEST_F(Load, AFolderWithoutALibraryIsAClearError) {
     EXPECT_NE(error.find("no plug-in library"), std::string::npos) << error;
 }
 
+// Junk beside the plug-in's library, before and after it in name order: each is tried, each
+// that cannot load gets one line, and the plug-in still loads.
+TEST_F(Load, EveryLibraryOfTheFolderIsTriedInNameOrder) {
+    const std::string suffix = tshost::os::PluginSuffix();
+    TempDir dir;
+    const std::string folder = dir.path() + "/TapStep";
+    CopyPluginFolder(folder);
+    WriteFile(folder + "/aaa" + suffix, "not a library\n");
+    WriteFile(folder + "/zzz" + suffix, "");
+    {
+        auto h = Start();
+        std::string error;
+        EXPECT_FALSE(h->LoadPluginFolder(folder, error)) << "the junk alone";
+        EXPECT_EQ(error, folder + ": none of its plug-in libraries loads");
+        EXPECT_EQ(h->Console().size(), 2u);
+        EXPECT_TRUE(h->Plugins().empty());
+        std::filesystem::copy_file(std::string(TAPSTEP_PLUGIN_DIR) + "/tapstep" + suffix,
+                                   folder + "/tapstep" + suffix);
+        h->Quit();
+    }
+    auto h = Start();
+    std::string error;
+    ASSERT_TRUE(h->LoadPluginFolder(folder, error)) << error;
+    ASSERT_NE(h->FindCommand(1026699), nullptr);
+    const auto& lines = h->Console();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("host: " + folder + "/aaa" + suffix + ": ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], kLoaded);
+    EXPECT_EQ(lines[2].rfind("host: " + folder + "/zzz" + suffix + ": ", 0), 0u) << lines[2];
+    for (const auto& l : lines) EXPECT_EQ(l.find('\n'), std::string::npos) << l;
+    h->Quit();
+    EXPECT_EQ(h->live.Total(), 0) << h->live.Describe();
+}
+
 TEST_F(Load, BeforeAnyInitTheLibraryStartsNothing) {
     // A copy of its own, under another name, that no host of this process has loaded: no
     // table has reached it yet.

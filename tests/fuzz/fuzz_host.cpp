@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,7 +66,7 @@ struct Event {
     Kind kind = Kind::Run;
     int32_t id = 0;      // gadget or menu ID, host command, fault, document mode, keys
     bool on = false;     // fault on, command enabled, mesh has a selection
-    bool on2 = false;    // command checked
+    bool on2 = false;    // command checked; mesh: segments kept as given, not made a set
     double value = 0;    // a gadget's new value
     double nums[9] = {};  // object: pos, scale, rot; mesh: first point and the step between points
     int32_t count = 0;   // mesh: points
@@ -244,6 +246,7 @@ void Walk(Io& io, Event& e) {
             io.Int(e.count, int32_t(0), kMaxMeshPoints);
             for (int i = 0; i < 6; ++i) Num(io, e.nums[i]);
             Bool(io, e.on);
+            Bool(io, e.on2);
             uint8_t n = uint8_t(e.segments.size());
             io.Int(n, uint8_t(0), uint8_t(8));
             e.segments.resize(n);
@@ -364,6 +367,7 @@ std::string Describe(const Event& e) {
             s += " points " + std::to_string(e.count) + " from " + num(e.nums[0]) + "," + num(e.nums[1]) + "," +
                  num(e.nums[2]) + " by " + num(e.nums[3]) + "," + num(e.nums[4]) + "," + num(e.nums[5]);
             s += e.on ? " select" : " no-selection";
+            s += e.on2 ? " as-given" : " as-set";
             for (const auto& g : e.segments) s += " " + std::to_string(g.first) + ".." + std::to_string(g.last);
             break;
         case Kind::Select:
@@ -460,6 +464,46 @@ void CompareScenes(const SceneView& want, const SceneView& got, bool anyNaN, boo
     }
 }
 
+// ---- the settings, as the events sent make them ---------------------------------------------------
+
+// The dialog's seven settings, kept apart from the plug-in's own fields.
+struct Settings {
+    double pos = 0.1, scale = 0.1, rot = 0.0017453292519943296;
+    int32_t mult = 10;
+    bool undos = false, autokey = true;
+    int32_t mode = 10003;
+};
+
+// The presets, by menu ID: 0.01 0.02 0.05 0.1 0.2 0.5 (the rotations in degrees, as radians).
+const double kPresetSteps[6] = {0.01, 0.02, 0.05, 0.1, 0.2, 0.5};
+const double kPresetRotations[6] = {0.00017453292519943296, 0.00034906585039886593, 0.0008726646259971648,
+                                    0.0017453292519943296,  0.003490658503988659,   0.008726646259971648};
+
+// What a stored container gives: each of the six keys, or its default.
+Settings Loaded(const tshost::Container& c, int32_t mode) {
+    Settings s;
+    s.undos = c.GetBool(5130, false);
+    s.pos = c.GetFloat(5100, 0.1);
+    s.scale = c.GetFloat(5105, 0.1);
+    s.rot = c.GetFloat(5110, 0.0017453292519943296);
+    s.mult = c.GetInt32(5120, 10);
+    s.autokey = c.GetBool(5140, true);
+    s.mode = mode;
+    return s;
+}
+
+// The faults under which what a command does to the settings is left open.
+bool SettingsOpen(const tshost::Host& h) {
+    return h.HasFault(Fault::NoMemory) || h.HasFault(Fault::NoStringMemory) || h.HasFault(Fault::NoAtomArray) ||
+           h.HasFault(Fault::NoActiveDocument);
+}
+
+// A point selection as the event gave it.
+struct GivenSelection {
+    bool asGiven = false;
+    std::vector<Segment> segments;
+};
+
 // ---- the host, driven --------------------------------------------------------------------------
 
 class Driver {
@@ -494,9 +538,12 @@ public:
                 std::vector<TsVector> pts(size_t(e.count));
                 for (int32_t i = 0; i < e.count; ++i)
                     pts[size_t(i)] = {e.nums[0] + i * e.nums[3], e.nums[1] - i * e.nums[4], e.nums[2] + i * e.nums[5]};
-                TsObject* o = scene().AddPointObject("m" + std::to_string(scene().Objects().size()), std::move(pts),
-                                                     e.segments);
+                const std::string name = "m" + std::to_string(scene().Objects().size());
+                TsObject* o = e.on2 ? scene().AddPointObject(name, std::move(pts))
+                                    : scene().AddPointObject(name, std::move(pts), e.segments);
+                if (e.on2) o->selection.SetSegmentsAsGiven(e.segments);
                 o->hasSelection = e.on;
+                selections_[o] = {e.on2, e.segments};
                 points_ += size_t(e.count);
                 return Check();
             }
@@ -528,21 +575,32 @@ public:
                 host_->dialogs.Close();
                 break;
             case Kind::Set: {
+                // The value as the host then holds it: clamped into the field's limits.
+                const tshost::Gadget* g = host_->dialogs.FindGadget(e.id);
+                double held = e.value;
+                if (g && g->kind == tshost::GadgetKind::Float) held = tshost::DialogHost::ClampFloat(e.value, g->min, g->max);
+                if (g && g->kind == tshost::GadgetKind::Int) held = tshost::DialogHost::ClampInt(e.value, g->min, g->max);
+                if (g && g->kind == tshost::GadgetKind::Check) held = e.value != 0 ? 1 : 0;
                 std::string error;
                 commandSent = host_->dialogs.Set(e.id, e.value, error);
+                if (commandSent) FieldCommand(e.id, held);
                 break;
             }
             case Kind::Click: {
                 Press press = Expect(e.id, before);
+                const Settings settingsBefore = model_;
+                const tshost::Container expectedSave = SaveExpected();
                 std::string error;
+                // A field clicked reads what it holds, as an edit does.
+                if (const tshost::Gadget* g = host_->dialogs.FindGadget(e.id); g && host_->dialogs.Active())
+                    held_ = g->kind == tshost::GadgetKind::Check ? (g->on ? 1 : 0) : g->value;
                 commandSent = host_->dialogs.Click(e.id, error);
+                if (commandSent) MenuCommand(e.id, settingsBefore, expectedSave);
                 if (press.valid != commandSent) Fail("a click reached the dialog without a window, or missed it");
                 if (press.valid) {
                     CheckPress(press, before);
                     checkedPress = true;
                 }
-                if (commandSent && e.id == 5050 && !host_->HasFault(Fault::PrefsNotStored)) CheckSaved();
-                if (commandSent && e.id == 5055 && host_->WorldData(kPluginId)) CheckLoaded("reset settings");
                 break;
             }
             case Kind::Undo: {
@@ -628,18 +686,15 @@ private:
             if (g->kind != tshost::GadgetKind::Int && g->kind != tshost::GadgetKind::Chooser) return fallback;
             return int32_t(g->value);
         };
-        const int32_t multiplier = read(10009, dlg->stepMultiplier);
-        const int32_t mode = read(10002, dlg->stepMode);
-        double step = mode == 10003 ? dlg->positionStep
-                      : mode == 10004 ? dlg->scaleStep
-                      : mode == 10005 ? dlg->rotationStep
-                                      : 0.1;
+        const int32_t multiplier = read(10009, model_.mult);
+        const int32_t mode = read(10002, model_.mode);
+        double step = mode == 10003 ? model_.pos : mode == 10004 ? model_.scale : mode == 10005 ? model_.rot : 0.1;
         const int32_t keys = host_->Qualifiers();
         if ((keys & 1) && multiplier >= 1) step = step * double(multiplier);
         if ((keys & 2) && multiplier >= 1) step = step / double(multiplier);
         if (keys & 4) step = -step;
         const bool autokey =
-            host_->CommandEnabled(12425) && host_->CommandChecked(12425) && dlg->supportAutokey;
+            host_->CommandEnabled(12425) && host_->CommandChecked(12425) && model_.autokey;
         const bool cloned = autokey && !host_->HasFault(Fault::CloneNull);
         const int c = id - 10011;
         p.stepping = true;
@@ -662,22 +717,35 @@ private:
                 if (mode < 10003 || mode > 10005) continue;
                 add(comp(mode == 10003 ? v.pos : mode == 10004 ? v.scale : v.rot));
                 ++v.updates;
-                p.undoRecorded = p.undoRecorded || dlg->addUndos;
+                p.undoRecorded = p.undoRecorded || model_.undos;
                 continue;
             }
-            if (!v.pointObject || v.points.empty() || !v.hasSelection || o->selection.Count() == 0) continue;
+            const GivenSelection& given = selections_[o];
+            const bool anySelected = std::any_of(given.segments.begin(), given.segments.end(),
+                                                 [](const Segment& s) { return s.first <= s.last; });
+            if (!v.pointObject || v.points.empty() || !v.hasSelection || !anySelected) continue;
             if (cloned) ++p.handOvers;
             if (mode != 10003) continue;
-            p.undoRecorded = p.undoRecorded || dlg->addUndos;
+            p.undoRecorded = p.undoRecorded || model_.undos;
             ++v.updates;
             if (host_->HasFault(Fault::GetRangeFalse)) continue;
-            // Segment by segment as GetRange hands them out: the host keeps them as given, so a
-            // point in two overlapping segments takes the step twice.
             const int64_t n = int64_t(v.points.size());
-            for (const Segment& s : v.segments) {
-                const int64_t last = std::min<int64_t>(s.last, INT32_MAX - 1);
-                for (int64_t j = std::max<int64_t>(s.first, 0); j <= std::min<int64_t>(last, n - 1); ++j)
-                    add(comp(v.points[size_t(j)]));
+            if (given.asGiven) {
+                // Segments kept as given reach the plug-in one by one: a point in two of them
+                // takes the step twice.
+                for (const Segment& s : given.segments) {
+                    const int64_t last = std::min<int64_t>(s.last, INT32_MAX - 1);
+                    for (int64_t j = std::max<int64_t>(s.first, 0); j <= std::min<int64_t>(last, n - 1); ++j)
+                        add(comp(v.points[size_t(j)]));
+                }
+            } else {
+                // A selection of the host is a set: each selected point takes the step once.
+                std::vector<bool> selected(size_t(n), false);
+                for (const Segment& s : given.segments)
+                    for (int64_t j = std::max<int64_t>(s.first, 0); j <= std::min<int64_t>(s.last, n - 1); ++j)
+                        selected[size_t(j)] = true;
+                for (int64_t j = 0; j < n; ++j)
+                    if (selected[size_t(j)]) add(comp(v.points[size_t(j)]));
             }
         }
         return p;
@@ -721,6 +789,7 @@ private:
         for (const auto& box : host_->MessageBoxes())
             if (box.flags != 48) Fail("a message box with flags " + std::to_string(box.flags));
         CheckConsole();
+        CheckModel();
         handOversSeen_ = scene().HandOvers().size();
         undoSteps_ = scene().UndoSteps();
     }
@@ -750,63 +819,112 @@ private:
         if (!host_->LoadLinkedPlugin(TAPSTEP_PLUGIN_DIR, c4d_main, &g_maxon, error)) Fail("no start: " + error);
         consoleSeen_ = 0;
         points_ = 0;
-        CheckLoaded("a start");
+        selections_.clear();
+        if (storedByReader_) {
+            // A damaged file: what it still holds is the reader's to say.
+            const tshost::Container* c = host_->WorldData(kPluginId);
+            stored_.reset();
+            if (c) stored_ = *c;
+            storedByReader_ = false;
+        }
+        // A start holds the defaults, or what was stored, and is in move mode.
+        model_ = stored_ ? Loaded(*stored_, 10003) : Settings{};
         Check();
     }
 
-    // The settings read from the stored container: each key of its own type, else its default.
-    void CheckLoaded(const char* when) {
-        const TapStepDialog* d = Dialog();
-        if (!d) return;
-        const tshost::Container* c = host_->WorldData(kPluginId);
-        if (!c) {
-            if (std::string(when) == "a start" &&
-                (Bits(d->positionStep) != Bits(0.1) || Bits(d->scaleStep) != Bits(0.1) ||
-                 Bits(d->rotationStep) != Bits(0.0017453292519943296) || d->stepMultiplier != 10 || d->addUndos ||
-                 !d->supportAutokey))
-                Fail("with nothing stored, a start does not hold the defaults");
-        } else if (d->addUndos != c->GetBool(5130, false) || Bits(d->positionStep) != Bits(c->GetFloat(5100, 0.1)) ||
-                   Bits(d->scaleStep) != Bits(c->GetFloat(5105, 0.1)) ||
-                   Bits(d->rotationStep) != Bits(c->GetFloat(5110, 0.0017453292519943296)) ||
-                   d->stepMultiplier != c->GetInt32(5120, 10) || d->supportAutokey != c->GetBool(5140, true)) {
-            Fail(std::string("after ") + when + ", the settings are not the stored ones");
-        }
-        if (std::string(when) == "a start" && d->stepMode != 10003) Fail("a start is not in move mode");
+    // ---- the settings model: fed only by the events sent
+
+    const tshost::Gadget* Readable(int32_t id, tshost::GadgetKind kind) {
+        const tshost::Gadget* g = host_->dialogs.FindGadget(id);
+        return !host_->HasFault(Fault::GadgetReadFails) && g && g->kind == kind ? g : nullptr;
     }
 
-    // What Save Settings stored: the gadgets as they stand, the field where a gadget gives no answer.
-    void CheckSaved() {
-        const TapStepDialog* d = Dialog();
-        const tshost::Container* c = host_->WorldData(kPluginId);
-        if (!d || !c) Fail("save settings stored nothing");
-        const bool reads = !host_->HasFault(Fault::GadgetReadFails);
-        auto gadget = [&](int32_t id, tshost::GadgetKind kind) -> const tshost::Gadget* {
-            const tshost::Gadget* g = host_->dialogs.FindGadget(id);
-            return reads && g && g->kind == kind ? g : nullptr;
-        };
-        const tshost::Gadget* undos = gadget(10010, tshost::GadgetKind::Check);
-        const tshost::Gadget* mult = gadget(10009, tshost::GadgetKind::Int);
-        const tshost::Gadget* steps[3] = {gadget(10006, tshost::GadgetKind::Float),
-                                          gadget(10007, tshost::GadgetKind::Float),
-                                          gadget(10008, tshost::GadgetKind::Float)};
-        const double fields[3] = {d->positionStep, d->scaleStep, d->rotationStep};
-        const int32_t keys[3] = {5100, 5105, 5110};
-        if (c->Entries().size() != 6) Fail("save settings stored " + std::to_string(c->Entries().size()) + " keys");
-        const tshost::Value* v = c->Find(5130);
-        if (!v || v->type != tshost::Value::Type::Bool || v->b != (undos ? undos->on : d->addUndos))
-            Fail("save settings stored the wrong add-undos value");
-        for (int k = 0; k < 3; ++k) {
-            v = c->Find(keys[k]);
-            const double want = steps[k] ? steps[k]->value : fields[k];
-            if (!v || v->type != tshost::Value::Type::Float || Bits(v->f) != Bits(want))
-                Fail("save settings stored the wrong value under " + std::to_string(keys[k]));
+    // A field's command reads what the field holds into its setting; a read without an answer
+    // leaves the setting as it was.
+    void FieldCommand(int32_t id, double held) {
+        using K = tshost::GadgetKind;
+        const K kind = id == 10002 ? K::Chooser : id == 10009 ? K::Int : id == 10010 ? K::Check : K::Float;
+        if (id != 10002 && (id < 10006 || id > 10010)) return;
+        if (!Readable(id, kind)) return;
+        switch (id) {
+            case 10002: model_.mode = int32_t(held); break;
+            case 10006: model_.pos = held; break;
+            case 10007: model_.scale = held; break;
+            case 10008: model_.rot = held; break;
+            case 10009: model_.mult = int32_t(held); break;
+            case 10010: model_.undos = held != 0; break;
         }
-        v = c->Find(5120);
-        if (!v || v->type != tshost::Value::Type::Int32 || v->i != (mult ? int32_t(mult->value) : d->stepMultiplier))
-            Fail("save settings stored the wrong multiplier");
-        v = c->Find(5140);
-        if (!v || v->type != tshost::Value::Type::Bool || v->b != d->supportAutokey)
-            Fail("save settings stored the wrong autokey option");
+    }
+
+    void MenuCommand(int32_t id, const Settings& before, const tshost::Container& expectedSave) {
+        if (id >= 5081 && id <= 5086) model_.pos = kPresetSteps[id - 5081];
+        else if (id >= 5091 && id <= 5096) model_.scale = kPresetSteps[id - 5091];
+        else if (id >= 5101 && id <= 5106) model_.rot = kPresetRotations[id - 5101];
+        else if (id == 5057) model_.autokey = !before.autokey;
+        else if (id == 5060) model_.undos = !before.undos;
+        else if (id == 5055 && stored_) model_ = Loaded(*stored_, before.mode);
+        else if (id == 5050 && !host_->HasFault(Fault::PrefsNotStored) && Dialog() && !SettingsOpen(*host_)) {
+            stored_ = expectedSave;
+            CheckStored();
+        } else FieldCommand(id, held_);
+    }
+
+    // What Save Settings stores: five gadgets as they stand (the setting where a read gets no
+    // answer) and the autokey option.
+    tshost::Container SaveExpected() {
+        using K = tshost::GadgetKind;
+        auto value = [&](int32_t id, double setting) {
+            const tshost::Gadget* g = Readable(id, id == 10009 ? K::Int : K::Float);
+            return g ? g->value : setting;
+        };
+        const tshost::Gadget* undos = Readable(10010, K::Check);
+        tshost::Container c;
+        c.Set(5130, tshost::Value::Bool(undos ? undos->on : model_.undos));
+        c.Set(5100, tshost::Value::Float(value(10006, model_.pos)));
+        c.Set(5105, tshost::Value::Float(value(10007, model_.scale)));
+        c.Set(5110, tshost::Value::Float(value(10008, model_.rot)));
+        c.Set(5120, tshost::Value::Int32(int32_t(value(10009, model_.mult))));
+        c.Set(5140, tshost::Value::Bool(model_.autokey));
+        return c;
+    }
+
+    // The host holds what the model last stored, key by key in order, bit for bit.
+    void CheckStored() {
+        const tshost::Container* c = host_->WorldData(kPluginId);
+        if (!c) Fail("save settings stored nothing");
+        const auto &got = c->Entries(), &want = stored_->Entries();
+        if (got.size() != want.size()) Fail("save settings stored " + std::to_string(got.size()) + " keys");
+        for (size_t k = 0; k < want.size(); ++k) {
+            const tshost::Value &g = got[k].value, &w = want[k].value;
+            if (got[k].key != want[k].key || g.type != w.type || g.b != w.b || g.i != w.i || Bits(g.f) != Bits(w.f))
+                Fail("save settings stored the wrong value under " + std::to_string(want[k].key));
+        }
+    }
+
+    // The plug-in's settings are the model's.
+    void CheckModel() {
+        const TapStepDialog* d = Dialog();
+        if (!d) return;
+        if (SettingsOpen(*host_)) {
+            // What the plug-in does under these faults is its own choice: follow it.
+            model_ = {d->positionStep, d->scaleStep, d->rotationStep, d->stepMultiplier, d->addUndos,
+                      d->supportAutokey, d->stepMode};
+            const tshost::Container* c = host_->WorldData(kPluginId);
+            stored_.reset();
+            if (c) stored_ = *c;
+            return;
+        }
+        auto differ = [](const char* what, double want, double got) {
+            if (Bits(want) != Bits(got))
+                Fail(std::string("the setting ") + what + " is " + Show(got) + ", the events made it " + Show(want));
+        };
+        differ("positionStep", model_.pos, d->positionStep);
+        differ("scaleStep", model_.scale, d->scaleStep);
+        differ("rotationStep", model_.rot, d->rotationStep);
+        differ("stepMultiplier", model_.mult, d->stepMultiplier);
+        differ("addUndos", model_.undos, d->addUndos);
+        differ("supportAutokey", model_.autokey, d->supportAutokey);
+        differ("stepMode", model_.mode, d->stepMode);
     }
 
     void Quit() {
@@ -832,6 +950,7 @@ private:
         std::error_code ec;
         if (e.prefsMode == 0) {
             fs::remove(path, ec);
+            stored_.reset();
             return;
         }
         tshost::Container c;
@@ -855,6 +974,8 @@ private:
                 text[pos] = char(byte);
         }
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        stored_ = c;
+        storedByReader_ = !e.damage.empty();
     }
 
     std::string prefs_;
@@ -865,6 +986,11 @@ private:
     size_t handOversSeen_ = 0;
     size_t undoSteps_ = 0;
     std::unique_ptr<Snapshots> pendingUndo_, pendingRedo_;
+    Settings model_;
+    std::optional<tshost::Container> stored_;  // what the model last stored, or wrote as the file
+    bool storedByReader_ = false;
+    double held_ = 0;  // what the gadget clicked holds
+    std::map<const TsObject*, GivenSelection> selections_;
 };
 
 // ---- seeds ---------------------------------------------------------------------------------------
@@ -882,8 +1008,9 @@ Event Obj(double x, double y, double z) {
     std::copy(n, n + 9, e.nums);
     return e;
 }
-Event Mesh(int32_t count, std::vector<Segment> segments, bool hasSelection = true) {
+Event Mesh(int32_t count, std::vector<Segment> segments, bool hasSelection = true, bool asGiven = false) {
     Event e = Ev(Kind::Mesh);
+    e.on2 = asGiven;
     e.count = count;
     const double n[6] = {0.5, -1, 2, 0.25, 0.5, 1};
     std::copy(n, n + 6, e.nums);
@@ -932,8 +1059,9 @@ void WriteSeeds(const std::string& dir) {
           Ev(set, 10002, 10004), Ev(click, 10011), Ev(Kind::Undo), Ev(Kind::Redo), Ev(set, 10002, 10005),
           Ev(keys, 3), Ev(click, 10013), Ev(Kind::Undo), Ev(click, 10010), Ev(click, 10014)}},
         {"points-segments",
-         {Mesh(10, {{2, 4}, {7, 7}, {9, 3}, {-2, 1}, {8, 100}}), Mesh(0, {{0, 3}}), Mesh(4, {}, false),
-          Mesh(6, {{INT32_MIN, INT32_MAX}, {5, 5}}), Obj(1, 1, 1), Select({0, 1, 2, 3, 4, -1, 0}),
+         {Mesh(10, {{2, 4}, {7, 7}, {9, 3}, {-2, 1}, {8, 100}}, true, true), Mesh(0, {{0, 3}}), Mesh(4, {}, false),
+          Mesh(6, {{INT32_MIN, INT32_MAX}, {5, 5}}, true, true), Obj(1, 1, 1), Mesh(8, {{0, 0}, {0, 0}, {0, 1}, {6, 7}, {7, 7}}),
+          Select({0, 1, 2, 3, 4, -1, 0, 5}),
           Ev(Kind::DocMode, 5), Ev(run), Ev(click, 10011), Ev(click, 5060), Ev(keys, 4), Ev(click, 10012),
           Ev(Kind::Undo), Ev(Kind::Redo), Ev(Kind::Close), Ev(Kind::Restore), Ev(click, 10013),
           Ev(set, 10002, 10004), Ev(click, 10011), Ev(Kind::DocMode, 6), Ev(click, 10011)}},
@@ -943,6 +1071,14 @@ void WriteSeeds(const std::string& dir) {
           Ev(set, 10007, -0.5), Ev(click, 5093), Ev(click, 5104), Ev(click, 5050), Ev(Kind::Restart), Ev(run),
           Ev(click, 5055), Ev(set, 10009, 10000), Ev(keys, 1), Ev(click, 10011), Ev(set, 10010, 1),
           Ev(click, 5057), Ev(click, 5070), Ev(click, 5080), Ev(click, 5051), Ev(click, 10003)}},
+        {"presets-fields",
+         {Ev(run), Ev(click, 5081), Ev(click, 5082), Ev(click, 5083), Ev(click, 5084), Ev(click, 5085),
+          Ev(click, 5086), Ev(click, 5091), Ev(click, 5092), Ev(click, 5093), Ev(click, 5094), Ev(click, 5095),
+          Ev(click, 5096), Ev(click, 5101), Ev(click, 5102), Ev(click, 5103), Ev(click, 5104), Ev(click, 5105),
+          Ev(click, 5106), Ev(set, 10002, 10004), Ev(set, 10007, 0.25), Ev(set, 10002, 10005),
+          Ev(set, 10008, 0.5), Ev(set, 10002, 10003), Ev(set, 10006, 2), Ev(set, 10009, 3), Ev(set, 10010, 1),
+          Ev(click, 5057), Ev(click, 5050), Ev(click, 5060), Ev(click, 5081), Ev(click, 5055), Ev(Kind::Restart),
+          Ev(run), Ev(click, 5091), Ev(click, 5055)}},
         {"faults-restart",
          {FaultEv(Fault::NoMemory, true), Ev(Kind::Restart), Ev(run), FaultEv(Fault::NoMemory, false),
           FaultEv(Fault::NoStringMemory, true), Ev(Kind::Restart), Ev(run), Ev(click, 5080), Ev(click, 5070),
@@ -952,7 +1088,7 @@ void WriteSeeds(const std::string& dir) {
           FaultEv(Fault::LayoutMissing, false), FaultEv(Fault::GadgetReadFails, true), Ev(run), Ev(keys, 1),
           Ev(click, 10011), Ev(click, 5050), FaultEv(Fault::PrefsNotStored, true), Ev(click, 5050)}},
         {"prefs-odd-values",
-         {Prefs(0, nan, -inf, 1e300), Obj(0, 0, 0), Select({0}), Ev(run), Ev(keys, 3), Ev(click, 10011),
+         {Prefs(0, nan, -inf, 1e300), Obj(0, 0, 0), Select({0}), Ev(run), Ev(click, 5050), Ev(keys, 3), Ev(click, 10011),
           FaultEv(Fault::GadgetReadFails, true), Ev(click, 10012), FaultEv(Fault::GadgetReadFails, false),
           Prefs(-7, 0.25, 0.5, -0.5), Ev(Kind::Restore), Ev(keys, 2), Ev(click, 10011),
           Prefs(10, 0.1, 0.1, 0.1, true), Ev(run), Ev(click, 5055)}},

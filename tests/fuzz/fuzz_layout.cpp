@@ -27,6 +27,7 @@ void CheckDialog(const tshost::LayoutDialog& d) {
     int depth = 0;
     for (const auto& g : d.gadgets) {
         if (g.depth < 0 || g.depth > depth) Fail("a gadget deeper than its group");
+        if (g.depth > tshost::kMaxGroupDepth) Fail("groups nested deeper than the reader takes");
         depth = g.kind == GadgetKind::Group ? g.depth + 1 : g.depth;
         if (g.id < 0 || (g.id && !ids.insert(g.id).second)) Fail("a gadget ID twice or below 0");
         if (g.kind == GadgetKind::Float || g.kind == GadgetKind::Int) {

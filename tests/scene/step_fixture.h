@@ -46,10 +46,14 @@ protected:
 
     tshost::Scene& scene() { return host().scene; }
 
-    TsObject* Mesh(const std::string& name, int count, std::vector<tshost::Segment> selection) {
+    // A point object whose selection hands out SEGMENTS exactly as given, also reversed,
+    // overlapping or outside the array, which no selection of the host does.
+    TsObject* Mesh(const std::string& name, int count, std::vector<tshost::Segment> segments) {
         std::vector<TsVector> points;
         for (int i = 0; i < count; ++i) points.push_back({i + 0.25, -i - 0.5, i * 3.0 + 0.125});
-        return scene().AddPointObject(name, std::move(points), std::move(selection));
+        TsObject* o = scene().AddPointObject(name, std::move(points));
+        o->selection.SetSegmentsAsGiven(std::move(segments));
+        return o;
     }
 
     // One press: the list as the plug-in gathers it, the step inside an undo group. `press`

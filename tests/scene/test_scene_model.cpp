@@ -29,26 +29,55 @@ protected:
     tshost::Host host_;
 };
 
-TEST_F(SceneModel, SelectionCountsDistinctIndices) {
+// A selection is a set: GetRange hands out its indices as sorted runs that neither overlap nor
+// touch, whatever segments made it. Segments kept as given (for tests) count the same indices.
+TEST_F(SceneModel, SelectionIsASetOfIndices) {
     const int32_t lowest = std::numeric_limits<int32_t>::min(), highest = std::numeric_limits<int32_t>::max();
     struct Case {
         std::vector<Segment> segments;
         int32_t count;
+        std::vector<Segment> runs;
     } cases[] = {
-        {{}, 0},
-        {{{2, 4}, {7, 7}}, 4},
-        {{{7, 7}, {2, 4}}, 4},
-        {{{0, 5}, {3, 8}}, 9},
-        {{{1, 1}, {1, 1}}, 1},
-        {{{5, 3}}, 0},
-        {{{0, 9}, {2, 3}}, 10},
-        {{{-3, -1}, {100, 101}}, 5},
-        {{{lowest, highest}}, highest},
+        {{}, 0, {}},
+        {{{2, 4}, {7, 7}}, 4, {{2, 4}, {7, 7}}},
+        {{{7, 7}, {2, 4}}, 4, {{2, 4}, {7, 7}}},
+        {{{0, 5}, {3, 8}}, 9, {{0, 8}}},
+        {{{1, 1}, {1, 1}}, 1, {{1, 1}}},
+        {{{0, 0}, {0, 0}, {0, 1}, {1, 1}}, 2, {{0, 1}}},
+        {{{5, 3}}, 0, {}},
+        {{{0, 9}, {2, 3}}, 10, {{0, 9}}},
+        {{{5, 6}, {2, 4}, {9, 9}, {7, 7}}, 7, {{2, 7}, {9, 9}}},
+        {{{-3, -1}, {100, 101}}, 5, {{-3, -1}, {100, 101}}},
+        {{{highest, highest}, {highest - 1, highest - 1}}, 2, {{highest - 1, highest}}},
+        {{{lowest, highest}}, highest, {{lowest, highest}}},
+    };
+    auto handedOut = [&](const TsSelect& s) {
+        std::vector<Segment> got;
+        int32_t a = 0, b = 0;
+        for (int32_t i = 0; t().select_get_range(&s, i, highest, &a, &b); ++i) got.push_back({a, b});
+        return got;
+    };
+    auto text = [](const std::vector<Segment>& v) {
+        std::string s;
+        for (const Segment& g : v) s += " " + std::to_string(g.first) + "-" + std::to_string(g.last);
+        return s;
     };
     for (const Case& c : cases) {
-        TsSelect s;
-        s.Set(c.segments);
-        EXPECT_EQ(s.Count(), c.count) << testing::PrintToString(c.segments.size()) << " segments";
+        SCOPED_TRACE(text(c.segments));
+        scene().Clear();
+        const TsSelect& set = scene().AddPointObject("Set", {}, c.segments)->selection;
+        EXPECT_EQ(set.Count(), c.count);
+        // The largest index a caller takes is one below the maximum it passes.
+        std::vector<Segment> runs = c.runs;
+        for (Segment& r : runs) r.last = std::min(r.last, highest - 1);
+        EXPECT_EQ(text(handedOut(set)), text(runs));
+
+        TsSelect& given = scene().AddPointObject("Given", {})->selection;
+        given.SetSegmentsAsGiven(c.segments);
+        EXPECT_EQ(given.Count(), c.count);
+        std::vector<Segment> segments = c.segments;
+        for (Segment& r : segments) r.last = std::min(r.last, highest - 1);
+        EXPECT_EQ(text(handedOut(given)), text(segments));
     }
 }
 
@@ -172,13 +201,13 @@ TEST_F(SceneModel, FaultsMakeTheirAnswersFail) {
 }
 
 TEST_F(SceneModel, RangesAreCutAtTheMaximum) {
-    TsObject* m = scene().AddPointObject("M", {}, {{3, 100}, {5, 6}});
+    TsObject* m = scene().AddPointObject("M", {}, {{3, 100}, {105, 106}});
     int32_t a = 0, b = 0;
     EXPECT_TRUE(t().select_get_range(&m->selection, 0, 50, &a, &b));
     EXPECT_EQ(a, 3);
     EXPECT_EQ(b, 49);
     EXPECT_TRUE(t().select_get_range(&m->selection, 1, 2147483647, &a, &b));
-    EXPECT_EQ(b, 6);
+    EXPECT_EQ(b, 106);
     EXPECT_FALSE(t().select_get_range(&m->selection, 2, 2147483647, &a, &b));
     EXPECT_FALSE(t().select_get_range(&m->selection, -1, 2147483647, &a, &b));
 }
