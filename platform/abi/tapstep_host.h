@@ -4,7 +4,7 @@
  * the host through these function pointers alone and imports no host symbol. The other headers
  * hold the rest of the contract: tapstep_entry.h (entry, module record, versioning),
  * tapstep_values.h (the numbers both sides agree on), tapstep_command.h (registration) and
- * tapstep_dialog.h (dialog messages).
+ * tapstep_dialog_messages.h (dialog messages).
  *
  * Reading an entry:
  *   [main-thread]  may be called only on the host's main thread, from inside a call the host made
@@ -33,7 +33,7 @@
 #include <stdint.h>
 
 #include "tapstep_command.h"
-#include "tapstep_dialog.h"
+#include "tapstep_dialog_messages.h"
 #include "tapstep_entry.h"
 #include "tapstep_values.h"
 

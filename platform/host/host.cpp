@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "prefs_file.h"
+#include "readers/prefs_file.h"
 
 namespace tshost {
 

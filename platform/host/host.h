@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "container.h"
-#include "dialogs.h"
-#include "handles.h"
-#include "journal.h"
-#include "scene.h"
+#include "model/container.h"
+#include "model/dialogs.h"
+#include "model/handles.h"
+#include "model/journal.h"
+#include "model/scene.h"
 #include "tapstep_host.h"
 
 namespace tshost {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "command_fixture.h"
-#include "numfmt.h"
+#include "util/numfmt.h"
 
 namespace tstest {
 namespace {

@@ -4,8 +4,8 @@
 #include <map>
 
 #include "command_fixture.h"
-#include "numfmt.h"
-#include "string_table.h"
+#include "util/numfmt.h"
+#include "readers/string_table.h"
 
 namespace tstest {
 namespace {

@@ -2,7 +2,7 @@
 // past their limit. Each is refused with one host line naming the file; nothing hangs or aborts.
 #include <filesystem>
 
-#include "file_limits.h"
+#include "readers/file_limits.h"
 #include "host_fixture.h"
 
 #ifndef _WIN32

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "host_fixture.h"
-#include "prefs_file.h"
+#include "readers/prefs_file.h"
 
 namespace tstest {
 namespace {

@@ -5,7 +5,7 @@
 #include <cfloat>
 #include <filesystem>
 
-#include "dialog_layout.h"
+#include "readers/dialog_layout.h"
 #include "host_fixture.h"
 
 namespace tstest {

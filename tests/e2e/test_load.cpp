@@ -1,6 +1,6 @@
 // The built libraries, loaded as the host loads them: module record, start lines, refusals.
 #include "host_fixture.h"
-#include "os.h"
+#include "os/os.h"
 
 #include <filesystem>
 

@@ -27,7 +27,7 @@
 
 #include "fuzz_util.h"
 #include "host.h"
-#include "prefs_file.h"
+#include "readers/prefs_file.h"
 #include "tapstep.h"
 
 extern "C" int32_t c4d_main(int32_t action, void* p1, void* p2, void* p3);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "dialog_layout.h"
-#include "dialogs.h"
+#include "readers/dialog_layout.h"
+#include "model/dialogs.h"
 #include "fuzz_util.h"
 
 using tsfuzz::Fail;

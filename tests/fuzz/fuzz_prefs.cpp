@@ -15,7 +15,7 @@
 #include <string>
 
 #include "fuzz_util.h"
-#include "prefs_file.h"
+#include "readers/prefs_file.h"
 #include "session.h"
 
 using namespace tshost;

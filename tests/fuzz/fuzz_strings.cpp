@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz_util.h"
-#include "string_table.h"
+#include "readers/string_table.h"
 
 using tsfuzz::Fail;
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz_util.h"
-#include "handles.h"
-#include "os.h"
+#include "model/handles.h"
+#include "os/os.h"
 
 using tsfuzz::Fail;
 

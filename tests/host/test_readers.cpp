@@ -23,11 +23,11 @@
 #include <unistd.h>
 #endif
 
-#include "numfmt.h"
-#include "os.h"
-#include "os_extra.h"
-#include "prefs_file.h"
-#include "string_table.h"
+#include "util/numfmt.h"
+#include "os/os.h"
+#include "os/os_extra.h"
+#include "readers/prefs_file.h"
+#include "readers/string_table.h"
 
 namespace fs = std::filesystem;
 using namespace tshost;

@@ -1,6 +1,6 @@
 // A press in object mode, through the host: what changes, the undo steps, the hand-overs to
 // autokeying, and the order of the calls.
-#include "numfmt.h"
+#include "util/numfmt.h"
 #include "step_fixture.h"
 
 namespace tstest {

@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "command_line.h"
-#include "os.h"
+#include "os/os.h"
 #include "session.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <unordered_set>
 
-#include "numfmt.h"
+#include "util/numfmt.h"
 
 namespace tshost {
 

@@ -2,9 +2,9 @@
 // platform's dispatch of any ID to the dialog.
 #include <ostream>
 
-#include "numfmt.h"
+#include "util/numfmt.h"
 #include "session.h"
-#include "text_util.h"
+#include "util/text_util.h"
 
 namespace tshost {
 namespace {

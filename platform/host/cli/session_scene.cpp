@@ -4,7 +4,7 @@
 #include <charconv>
 #include <set>
 
-#include "numfmt.h"
+#include "util/numfmt.h"
 #include "session.h"
 
 namespace tshost {

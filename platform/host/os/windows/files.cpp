@@ -1,4 +1,3 @@
-#ifdef _WIN32
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -11,9 +10,9 @@
 // winbase.h maps ReplaceFile to ReplaceFileW, which would rename ours.
 #undef ReplaceFile
 
-#include "os.h"
-#include "os_extra.h"
-#include "os_win_text.h"
+#include "os/os.h"
+#include "os/os_extra.h"
+#include "os/windows/text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -287,4 +286,3 @@ bool OpenWithDesktop(const std::string& path, std::string& error) {
 }
 
 } // namespace tshost::os
-#endif

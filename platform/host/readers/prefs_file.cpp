@@ -1,4 +1,4 @@
-#include "prefs_file.h"
+#include "readers/prefs_file.h"
 
 #include <chrono>
 #include <cinttypes>
@@ -7,10 +7,10 @@
 #include <random>
 #include <vector>
 
-#include "file_limits.h"
-#include "os.h"
-#include "os_extra.h"
-#include "text_util.h"
+#include "readers/file_limits.h"
+#include "os/os.h"
+#include "os/os_extra.h"
+#include "util/text_util.h"
 
 namespace tshost {
 namespace {

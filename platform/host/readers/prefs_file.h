@@ -15,7 +15,7 @@
 #include <map>
 #include <string>
 
-#include "container.h"
+#include "model/container.h"
 
 namespace tshost {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "host.h"
-#include "file_limits.h"
-#include "os_extra.h"
-#include "string_table.h"
+#include "readers/file_limits.h"
+#include "os/os_extra.h"
+#include "readers/string_table.h"
 
 namespace tshost {
 namespace {

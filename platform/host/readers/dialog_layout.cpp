@@ -1,14 +1,14 @@
-#include "dialog_layout.h"
+#include "readers/dialog_layout.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <map>
 
-#include "file_limits.h"
-#include "numfmt.h"
-#include "os.h"
-#include "text_util.h"
+#include "readers/file_limits.h"
+#include "util/numfmt.h"
+#include "os/os.h"
+#include "util/text_util.h"
 
 namespace tshost {
 

@@ -1,4 +1,3 @@
-#ifdef _WIN32
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -11,10 +10,10 @@
 #include <wincodec.h>
 #undef ReplaceFile
 
-#include "file_limits.h"
-#include "os.h"
-#include "tiff_sniff.h"
-#include "os_win_text.h"
+#include "readers/file_limits.h"
+#include "os/os.h"
+#include "readers/tiff.h"
+#include "os/windows/text.h"
 
 #include <cstdio>
 
@@ -149,4 +148,3 @@ bool DecodeTiff(const std::string& path, Image& out, std::string& error) {
 }
 
 } // namespace tshost::os
-#endif

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "numfmt.h"
+#include "util/numfmt.h"
 
 namespace tshost {
 

@@ -1,6 +1,6 @@
-#include "string_table.h"
+#include "readers/string_table.h"
 
-#include "text_util.h"
+#include "util/text_util.h"
 
 namespace tshost {
 namespace {

@@ -1,5 +1,5 @@
 // The host's one seam onto the operating system. Everything system-specific lives behind
-// these functions: os_posix_*.cpp on Linux, os_win_*.cpp on Windows.
+// these functions: os/posix/ on Linux, os/windows/ on Windows (the build picks the folder).
 #pragma once
 #include <cstddef>
 #include <cstdint>

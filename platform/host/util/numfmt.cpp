@@ -1,4 +1,4 @@
-#include "numfmt.h"
+#include "util/numfmt.h"
 
 #include <charconv>
 #include <cmath>

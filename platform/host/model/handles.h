@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "container.h"
-#include "os.h"
+#include "model/container.h"
+#include "os/os.h"
 
 struct TsString {
     std::string text;

@@ -1,8 +1,7 @@
-#ifdef _WIN32
 #include <windows.h>
 
-#include "os.h"
-#include "os_win_text.h"
+#include "os/os.h"
+#include "os/windows/text.h"
 
 namespace tshost::os {
 
@@ -25,4 +24,3 @@ void CloseLibrary(void* library) {
 const char* PluginSuffix() { return ".xdl64"; }
 
 }  // namespace tshost::os
-#endif

@@ -1,7 +1,6 @@
-#ifndef _WIN32
-#include "file_limits.h"
-#include "os.h"
-#include "tiff_sniff.h"
+#include "readers/file_limits.h"
+#include "os/os.h"
+#include "readers/tiff.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -147,4 +146,3 @@ bool DecodeTiff(const std::string& path, Image& out, std::string& error) {
 }
 
 } // namespace tshost::os
-#endif

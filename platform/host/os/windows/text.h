@@ -1,6 +1,5 @@
 // UTF-8 <-> UTF-16 and system messages, shared by the Windows seam files.
 #pragma once
-#ifdef _WIN32
 #include <string>
 
 namespace tshost::os::win {
@@ -12,4 +11,3 @@ std::string Narrow(const std::wstring& w);
 std::string SystemMessage(unsigned long code);
 
 } // namespace tshost::os::win
-#endif

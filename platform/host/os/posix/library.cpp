@@ -1,7 +1,6 @@
-#ifndef _WIN32
 #include <dlfcn.h>
 
-#include "os.h"
+#include "os/os.h"
 
 namespace tshost::os {
 
@@ -20,4 +19,3 @@ void CloseLibrary(void* library) {
 const char* PluginSuffix() { return ".so"; }
 
 }  // namespace tshost::os
-#endif

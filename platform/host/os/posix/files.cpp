@@ -1,6 +1,5 @@
-#ifndef _WIN32
-#include "os.h"
-#include "os_extra.h"
+#include "os/os.h"
+#include "os/os_extra.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -284,4 +283,3 @@ bool OpenWithDesktop(const std::string& path, std::string& error) {
 }
 
 } // namespace tshost::os
-#endif

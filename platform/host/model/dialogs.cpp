@@ -1,11 +1,11 @@
-#include "dialogs.h"
+#include "model/dialogs.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "host.h"
-#include "numfmt.h"
+#include "util/numfmt.h"
 
 namespace tshost {
 

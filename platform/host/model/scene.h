@@ -1,5 +1,5 @@
 // The active document: its mode, its objects, the active list, clones, undo and autokeying.
-// The table entries (table_scene.cpp) journal, count and check handles; the model lives here.
+// The table entries (table/table_scene.cpp) journal, count and check handles; the model lives here.
 #pragma once
 
 #include <cstdint>

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "dialog_layout.h"
-#include "handles.h"
+#include "readers/dialog_layout.h"
+#include "model/handles.h"
 #include "tapstep_host.h"
 
 namespace tshost {
@@ -54,7 +54,7 @@ public:
     DialogHost(const DialogHost&) = delete;
     DialogHost& operator=(const DialogHost&) = delete;
 
-    // ---- the table's side (table_dialog.cpp)
+    // ---- the table's side (table/table_dialog.cpp)
     TsDialog* New(TsDialogMessageFn message, void* user);
     // Discards an open window without a message: the plug-in's object is being destroyed.
     void Free(TsDialog* d);
