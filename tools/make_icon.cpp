@@ -1,5 +1,5 @@
 // Draws the command's 32x32 icon, three axis arrows (red X, green Y, blue Z) from one origin,
-// and writes it as an RGBA TIFF.   make_icon OUT.tif
+// and writes it as an RGBA TIFF. res/tapstep.tif is made with it:   make_icon res/tapstep.tif
 #include <tiffio.h>
 
 #include <algorithm>
