@@ -32,6 +32,8 @@ constexpr int32_t kNoLimit = 0x7fffffff;
 inline void FloorPoints(TsObject& mesh, double step) {
     const FloorTable* t = TheFloorTable();
     benchmark::DoNotOptimize(t);
+    // The plug-in's step is a value it reads at run time, not a constant folded into the loop.
+    benchmark::DoNotOptimize(step);
     TsVector* points = mesh.points.data();
     const int32_t count = int32_t(mesh.points.size());
     const TsSelect* s = &mesh.selection;
@@ -48,6 +50,7 @@ inline void FloorPoints(TsObject& mesh, double step) {
 inline void FloorObjects(const TsAtomArray& array, double step) {
     const FloorTable* t = TheFloorTable();
     benchmark::DoNotOptimize(t);
+    benchmark::DoNotOptimize(step);
     const auto getIndex = t->atomarray_get_index;
     const auto getPos = t->object_get_pos;
     const auto setPos = t->object_set_pos;
