@@ -1,6 +1,6 @@
 // The whole button path: the host sends the dialog the X button's command, and the handler's
 // frame (document, gadgets, keys, undo group, update event) runs around the step operation.
-// Beside it, in the same run, the plain loop over the same coordinates. No keys, no undo steps,
+// Beside it, in the same run, the plain loop over the same coordinates and the press's floor. No keys, no undo steps,
 // no autokeying; the journal records nothing but still counts the calls.
 //
 // These run in the host that bench_step.cpp's main starts (one host lives at a time), on a scene
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "floor_table.h"
 #include "paired.h"
 #include "host.h"
 #include "ids.h"
@@ -103,7 +104,8 @@ void DialogPointsOneSegment(benchmark::State& state) {
         state, [&] { artist.Press(); },
         [&] {
             for (int j = 0; j < kPoints; ++j) p[j].x += kStep;
-        });
+        },
+        [&] { tsbench::FloorPoints(*mesh, kStep); });
 }
 
 void DialogPointsManySegments(benchmark::State& state) {
@@ -115,17 +117,22 @@ void DialogPointsManySegments(benchmark::State& state) {
         state, [&] { artist.Press(); },
         [&] {
             for (int k = 0; k < kSegments; ++k) p[2 * k].x += kStep;
-        });
+        },
+        [&] { tsbench::FloorPoints(*mesh, kStep); });
 }
 
 void DialogObjects(benchmark::State& state) {
     Pressing artist(state, 11, World().objects);
     if (!artist.ok()) return;
+    // The plug-in gathers the active list into an array of its own each press; the floor's is
+    // made once.
+    const TsAtomArray active{World().objects};
     Paired(
         state, [&] { artist.Press(); },
         [&] {
             for (TsObject* o : World().objects) o->pos.x += kStep;
-        });
+        },
+        [&] { tsbench::FloorObjects(active, kStep); });
 }
 
 // Table calls of one press through the dialog on a mesh of COUNT points in one segment: the

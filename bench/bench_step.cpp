@@ -1,7 +1,8 @@
 // A button press on large scenes, beside the plain loop that adds the same step to the same
-// coordinates in the same run. The journal records nothing; no undo steps, no autokeying.
+// coordinates and beside its floor (floor_table.h), in the same run. The journal records nothing;
+// no undo steps, no autokeying.
 //
-//   build/bin/tapstep_bench            all of them, then the ratios and the host calls a press makes
+//   build-bench/bin/tapstep_bench      all of them, then the ratios and the host calls a press makes
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "floor_table.h"
 #include "paired.h"
 #include "host.h"
 #include "ids.h"
@@ -92,7 +94,8 @@ void PointsOneSegment(benchmark::State& state) {
         [&] { g_world->dialog->StepPoints(sel.doc(), IDC_BUTTON_X, sel.array(), MODE_MOVE, kStep, false, false); },
         [&] {
             for (int j = 0; j < kPoints; ++j) p[j].x += kStep;
-        });
+        },
+        [&] { tsbench::FloorPoints(*mesh, kStep); });
 }
 
 void PointsManySegments(benchmark::State& state) {
@@ -104,7 +107,8 @@ void PointsManySegments(benchmark::State& state) {
         [&] { g_world->dialog->StepPoints(sel.doc(), IDC_BUTTON_X, sel.array(), MODE_MOVE, kStep, false, false); },
         [&] {
             for (int k = 0; k < kSegments; ++k) p[2 * k].x += kStep;
-        });
+        },
+        [&] { tsbench::FloorPoints(*mesh, kStep); });
 }
 
 void Objects(benchmark::State& state) {
@@ -114,10 +118,11 @@ void Objects(benchmark::State& state) {
         [&] { g_world->dialog->StepObjects(sel.doc(), IDC_BUTTON_X, sel.array(), MODE_MOVE, kStep, false, false); },
         [&] {
             for (TsObject* o : g_world->objects) o->pos.x += kStep;
-        });
+        },
+        [&] { tsbench::FloorObjects(*reinterpret_cast<const TsAtomArray*>(sel.array()), kStep); });
 }
 
-// Keeps each benchmark's ratio for the summary.
+// Keeps each benchmark's ratios for the summary.
 class Reporter : public benchmark::ConsoleReporter {
 public:
     Reporter() : ConsoleReporter(OO_Tabular) {}  // plain text: the figures end up in logs
@@ -125,13 +130,19 @@ public:
         ConsoleReporter::ReportRuns(runs);
         // The median of the repetitions where there are several, else the one run.
         for (const Run& r : runs) {
-            const auto ratio = r.counters.find("ratio");
-            if (!r.error_occurred && ratio != r.counters.end() &&
-                (r.run_type == Run::RT_Iteration || r.aggregate_name == "median"))
-                ratios[r.run_name.function_name] = ratio->second.value;
+            if (r.error_occurred || !(r.run_type == Run::RT_Iteration || r.aggregate_name == "median")) continue;
+            Keep(r, "ratio", ratios);
+            Keep(r, "floor_ratio", floorRatios);
         }
     }
-    std::map<std::string, double> ratios;
+    std::map<std::string, double> ratios;       // press / plain loop
+    std::map<std::string, double> floorRatios;  // press / its floor
+
+private:
+    static void Keep(const Run& r, const char* counter, std::map<std::string, double>& into) {
+        const auto c = r.counters.find(counter);
+        if (c != r.counters.end()) into[r.run_name.function_name] = c->second.value;
+    }
 };
 
 // Table calls of one press on a mesh of COUNT points selected as one segment.
@@ -183,6 +194,11 @@ int main(int argc, char** argv) {
         std::printf("  %-37s %6.2fx", g.name, r->second);
         if (g.goal > 0) std::printf("  goal %.1fx: %s", g.goal, r->second <= g.goal ? "met" : "missed");
         std::printf("\n");
+    }
+    std::printf("\npress / its floor (medians):\n");
+    for (const auto& g : goals) {
+        const auto r = reporter.floorRatios.find(g.name);
+        if (r != reporter.floorRatios.end()) std::printf("  %-37s %.2fx of its floor\n", g.name, r->second);
     }
     const uint64_t small = CallsPerPress(1000), large = CallsPerPress(kPoints);
     std::printf("\nhost calls per press, one segment: %llu for 1,000 points, %llu for 1,000,000 points%s\n",
