@@ -6,11 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "dialog_util.h"
 #include "host_fixture.h"
 
 namespace tstest {
 
+constexpr const char* kCouldNotLoad = "Tap-Step: could not load the resource file.";
+
+inline size_t CountMenu(tshost::Host& h, tshost::MenuEntry::Kind kind) {
+    const tshost::Window* w = h.dialogs.ActiveWindow();
+    size_t n = 0;
+    if (w)
+        for (const auto& e : w->menu) n += e.kind == kind;
+    return n;
+}
+
+// The menu bar, call by call.
 enum Op { Flush, Begin, Item, Separator, End, Finished };
 struct MenuCall {
     Op op;
@@ -110,28 +120,10 @@ const std::vector<std::string> kGadgetSetters = {"GeDialog::SetFloat", "GeDialog
 
 class Window : public HostFixture {
 public:
-    void Fresh() {
-        host().journal.Clear();
-        host().ClearOutput();
-        host().dialogs.ClearSent();
-    }
-    void Run() { ASSERT_TRUE(host().RunCommand(kPluginId)); }
-    void Set(int32_t id, double v) {
-        std::string error;
-        ASSERT_TRUE(host().dialogs.Set(id, v, error)) << error;
-    }
-    void Click(int32_t id) {
-        std::string error;
-        ASSERT_TRUE(host().dialogs.Click(id, error)) << error;
-    }
-    const tshost::Gadget& G(int32_t id) { return GadgetOf(host(), id); }
-    // The answers of the messages sent so far, of one kind.
-    std::vector<bool> Answers(int32_t message) {
-        std::vector<bool> v;
-        for (const auto& s : host().dialogs.SentMessages())
-            if (s.message == message) v.push_back(s.answer);
-        return v;
-    }
+    void Run() { ASSERT_TRUE(host().RunCommand(kCommandId)); }
+    // For the cases' own functions, which take the window.
+    using HostFixture::Click;
+    using HostFixture::Set;
 };
 
 }  // namespace tstest

@@ -1,19 +1,13 @@
 // The dialog's dispatcher under the host's messages: repeated and early requests, closing, quitting.
-#include <algorithm>
-#include <filesystem>
 #include <functional>
-#include <limits>
 
 #include "window_fixture.h"
-
-namespace fs = std::filesystem;
 
 namespace tstest {
 namespace {
 
 using tshost::DialogHost;
 using tshost::Fault;
-using tshost::MenuEntry;
 
 // The dispatcher builds one layout a window, marked before the build whatever it answers, and
 // asks for values only once a layout was requested.
@@ -83,7 +77,7 @@ TEST_F(Window, AskCloseNeverRefusesAndClosingSavesNothing) {
         EXPECT_EQ(host().dialogs.DescribeMenu(), std::vector<std::string>{"dialog closed"});
         EXPECT_EQ(host().live.dialogs, 1);
         EXPECT_EQ(host().journal.Entries().size(), 0u);
-        EXPECT_EQ(host().WorldData(kPluginId), nullptr);
+        EXPECT_EQ(host().WorldData(kCommandId), nullptr);
     }
 }
 

@@ -128,7 +128,7 @@ TEST_F(CommandFrame, KeysMultiplyDivideAndReverseTheStep) {
         Set(10009, c.multiplier);
         Fresh();
         Press(10011, c.keys);
-        EXPECT_TRUE(SameValue(cube->pos.x, c.step)) << tshost::FormatNumber(cube->pos.x);
+        EXPECT_TRUE(SameBits(cube->pos.x, c.step)) << tshost::FormatNumber(cube->pos.x);
         EXPECT_EQ(cube->pos.y, 0.0);
         EXPECT_EQ(cube->pos.z, 0.0);
         // Each key is tested on a fresh read of the qualifiers.
@@ -297,19 +297,19 @@ TEST_F(CommandFrame, PointModeMovesTheSelectedPointsAndUndoBringsThemBack) {
     auto moved = before;
     moved[1].y = -1.0 + moved[1].y;
     moved[2].y = -1.0 + moved[2].y;
-    EXPECT_TRUE(SamePoints(mesh->points, moved));
+    EXPECT_TRUE(SameBits(mesh->points, moved));
     EXPECT_EQ(cube->pos.y, 2.0);  // point mode leaves objects alone
     ASSERT_EQ(scene().UndoSteps(), 1u);
 
     EXPECT_TRUE(scene().Undo());
-    EXPECT_TRUE(SamePoints(mesh->points, before));
+    EXPECT_TRUE(SameBits(mesh->points, before));
     EXPECT_TRUE(scene().Redo());
-    EXPECT_TRUE(SamePoints(mesh->points, moved));
+    EXPECT_TRUE(SameBits(mesh->points, moved));
 
     // Points move only in move mode.
     Set(10002, 10004);
     Press(10011, kNoKey);
-    EXPECT_TRUE(SamePoints(mesh->points, moved));
+    EXPECT_TRUE(SameBits(mesh->points, moved));
 }
 
 // ---- the host answering badly: no document, no object list, gadget reads
@@ -324,12 +324,7 @@ protected:
         scene().SetActive({c});
         return c;
     }
-    std::vector<std::string> DocumentCalls() {
-        std::vector<std::string> v;
-        for (const auto& e : host().journal.Entries())
-            if (e.op.rfind("BaseDocument::", 0) == 0 || e.op.rfind("AtomArray::", 0) == 0) v.push_back(e.Line());
-        return v;
-    }
+    std::vector<std::string> DocumentCalls() { return CallsStartingWith(host(), {"BaseDocument::", "AtomArray::"}); }
 };
 
 TEST_F(CommandFaults, AMultiplierBelowOneLeavesTheStepAsItIs) {
@@ -581,7 +576,7 @@ TEST_F(CommandSettings, EachPresetSetsItsFieldAndSetting) {
             EXPECT_EQ(g.step, r.step);
             EXPECT_EQ(tshost::FourCCText(g.format), r.format);
             EXPECT_EQ(tshost::DialogHost::ShownText(g), std::string(shown[i]) + r.unit);
-            EXPECT_TRUE(SameValue(Stepped(r.vector), v));
+            EXPECT_TRUE(SameBits(Stepped(r.vector), v));
         }
     }
 }
@@ -641,9 +636,9 @@ TEST_F(CommandSettings, SavedSettingsComeBackBitForBitAfterARestartInMoveMode) {
     EXPECT_EQ(keys, (std::vector<int32_t>{5130, 5100, 5105, 5110, 5120, 5140}));
 
     Restart();
-    EXPECT_TRUE(SameValue(G(10006).value, position));
-    EXPECT_TRUE(SameValue(G(10007).value, scale));
-    EXPECT_TRUE(SameValue(G(10008).value, rotation));
+    EXPECT_TRUE(SameBits(G(10006).value, position));
+    EXPECT_TRUE(SameBits(G(10007).value, scale));
+    EXPECT_TRUE(SameBits(G(10008).value, rotation));
     EXPECT_EQ(G(10009).value, 7777);
     EXPECT_TRUE(G(10010).on);
     EXPECT_TRUE(Checked(5060));
@@ -655,11 +650,11 @@ TEST_F(CommandSettings, SavedSettingsComeBackBitForBitAfterARestartInMoveMode) {
     EXPECT_FALSE(G(10008).enabled);
     EXPECT_EQ(G(10011).text, "Tap X");
     // The settings themselves, not only what the fields show.
-    EXPECT_TRUE(SameValue(Stepped(&TsObject::pos), position));
+    EXPECT_TRUE(SameBits(Stepped(&TsObject::pos), position));
     Set(10002, 10004);
-    EXPECT_TRUE(SameValue(Stepped(&TsObject::scale), scale));
+    EXPECT_TRUE(SameBits(Stepped(&TsObject::scale), scale));
     Set(10002, 10005);
-    EXPECT_TRUE(SameValue(Stepped(&TsObject::rot), rotation));
+    EXPECT_TRUE(SameBits(Stepped(&TsObject::rot), rotation));
 }
 
 TEST_F(CommandSettings, TheModeChangesCaptionsAndTheEnabledField) {
@@ -711,7 +706,7 @@ TEST_F(CommandSettings, TheAboutBoxShowsTheResourceString) {
 TEST_F(CommandSettings, TheHelpDocumentIsHandedToTheSystemPresentOrNot) {
     TempDir copy;
     const std::string bare = copy.path() + "/TapStep";
-    CopyInstalledPlugin(bare, {"TapStep.pdf"});
+    CopyPluginFolder(bare, true, {"TapStep.pdf"});
     for (const std::string& folder : {std::string(TAPSTEP_PLUGIN_DIR), bare}) {
         SCOPED_TRACE(folder);
         Start(folder);

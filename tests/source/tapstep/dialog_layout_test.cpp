@@ -1,8 +1,5 @@
 // The plug-in's window as the host builds it: layout, menu bar, the first values, reopening.
-#include <algorithm>
 #include <filesystem>
-#include <functional>
-#include <limits>
 
 #include "window_fixture.h"
 

@@ -13,8 +13,6 @@ namespace {
 
 using tshost::Fault;
 
-uint64_t Bits(double d) { return std::bit_cast<uint64_t>(d); }
-
 class Prefs : public HostFixture {
 protected:
     void Store(const tshost::Container& c) {
@@ -207,7 +205,7 @@ TEST_P(WindowSave, StoresTheGadgetsOrTheFieldsWhenReadsFail) {
     EXPECT_EQ(d.positionStep, 0.7);
     EXPECT_EQ(d.stepMultiplier, 5);
 
-    const tshost::Container* stored = host().WorldData(kPluginId);
+    const tshost::Container* stored = host().WorldData(kCommandId);
     ASSERT_NE(stored, nullptr);
     std::vector<int32_t> keys;
     for (const auto& e : stored->Entries()) keys.push_back(e.key);

@@ -1,20 +1,14 @@
 // What the window shows of the settings: the twelve calls of a refresh, the fields of each mode,
 // values outside the fields' limits, degrees.
-#include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <limits>
 
 #include "window_fixture.h"
 
-namespace fs = std::filesystem;
-
 namespace tstest {
 namespace {
 
 using tshost::DialogHost;
-using tshost::Fault;
-using tshost::MenuEntry;
 
 struct ModeCase {
     int32_t mode;

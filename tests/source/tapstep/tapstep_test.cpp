@@ -164,8 +164,8 @@ TEST_F(Window, RunAndRestoreOpenTheSameWindow) {
         std::function<bool(tshost::Host&)> open;
         std::string call;
     } ways[] = {
-        {"run", [](tshost::Host& h) { return h.RunCommand(kPluginId); }, "GeDialog::Open 20 1026699 -1 -1 0 0 0 0"},
-        {"restore", [](tshost::Host& h) { return h.RestoreCommandLayout(kPluginId); },
+        {"run", [](tshost::Host& h) { return h.RunCommand(kCommandId); }, "GeDialog::Open 20 1026699 -1 -1 0 0 0 0"},
+        {"restore", [](tshost::Host& h) { return h.RestoreCommandLayout(kCommandId); },
          "GeDialog::RestoreLayout 1026699 0 layout"},
     };
     StartHost();
@@ -178,7 +178,7 @@ TEST_F(Window, RunAndRestoreOpenTheSameWindow) {
         EXPECT_EQ(Answers(TS_DLG_INIT_VALUES), std::vector<bool>{true});
         const tshost::Window* win = host().dialogs.ActiveWindow();
         ASSERT_NE(win, nullptr);
-        EXPECT_EQ(win->pluginId, kPluginId);
+        EXPECT_EQ(win->pluginId, kCommandId);
         EXPECT_EQ(win->subId, 0);
         EXPECT_EQ(win->title, "Tap-Step");
         EXPECT_EQ(host().dialogs.DescribeGadgets().size(), 9u);

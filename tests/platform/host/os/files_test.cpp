@@ -12,12 +12,11 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 #include "os/os.h"
 #include "os/os_extra.h"
-#include "reader_fixture.h"
+#include "folders.h"
 
 namespace fs = std::filesystem;
 using namespace tshost;
@@ -25,9 +24,7 @@ using namespace tstest;
 
 namespace {
 
-// ---------------------------------------------------------------- file calls of the OS seam
-
-using OsFiles = TempDir;
+using OsFiles = FolderTest;
 
 TEST_F(OsFiles, FoldersListingReplaceAndRemove) {
     const std::string deep = Path("a/b\xc3\xa9/c");

@@ -6,13 +6,8 @@
 #include <string>
 #include <tuple>
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include "os/os.h"
-#include "reader_fixture.h"
+#include "folders.h"
 
 namespace fs = std::filesystem;
 using namespace tshost;
@@ -20,7 +15,7 @@ using namespace tstest;
 
 namespace {
 
-// ---------------------------------------------------------------- TIFF
+std::string IconPath() { return SourceDir() + "res/tapstep.tif"; }
 
 TEST(Tiff, TheIconDecodesTopDown) {
     os::Image img;
@@ -47,7 +42,7 @@ TEST(Tiff, TheIconDecodesTopDown) {
     }
 }
 
-using TiffFile = TempDir;
+using TiffFile = FolderTest;
 
 TEST_F(TiffFile, UnreadableFilesFailWithAReason) {
     std::string icon;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
@@ -18,15 +19,14 @@
 #include "os/os.h"
 #include "os/os_extra.h"
 #include "readers/prefs_file.h"
-#include "reader_fixture.h"
+#include "bits.h"
+#include "folders.h"
 
 namespace fs = std::filesystem;
 using namespace tshost;
 using namespace tstest;
 
 namespace {
-
-// ---------------------------------------------------------------- preferences store
 
 const std::string kHeader = "tapstep-host preferences 1\n";
 
@@ -162,7 +162,7 @@ TEST(PrefsFormat, AcceptsWindowsLineEnds) {
     EXPECT_TRUE(out[1].GetBool(2, false));
 }
 
-using PrefsFile = TempDir;
+using PrefsFile = FolderTest;
 
 TEST_F(PrefsFile, WriteThenReadBack) {
     PrefsStore store;

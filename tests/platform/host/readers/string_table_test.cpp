@@ -3,21 +3,11 @@
 
 #include <string>
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include "readers/string_table.h"
-#include "reader_fixture.h"
 
-namespace fs = std::filesystem;
 using namespace tshost;
-using namespace tstest;
 
 namespace {
-
-// ---------------------------------------------------------------- string table
 
 TEST(StringTable, ReadsEntriesEscapesAndUtf8) {
     const std::string text =

@@ -6,21 +6,13 @@
 #include <limits>
 #include <string>
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include "util/numfmt.h"
-#include "reader_fixture.h"
+#include "bits.h"
 
-namespace fs = std::filesystem;
 using namespace tshost;
 using namespace tstest;
 
 namespace {
-
-// ---------------------------------------------------------------- numbers
 
 TEST(Numbers, FormatShortestThatReadsBack) {
     const std::pair<double, const char*> cases[] = {
