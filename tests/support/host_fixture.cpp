@@ -1,40 +1,8 @@
 #include "host_fixture.h"
 
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <sstream>
 
-namespace fs = std::filesystem;
-
 namespace tstest {
-
-TempDir::TempDir() {
-    std::random_device rd;
-    for (int i = 0; i < 100 && path_.empty(); ++i) {
-        fs::path p = fs::temp_directory_path() / ("tapstep-test-" + std::to_string(rd()));
-        if (fs::create_directory(p)) path_ = p.generic_string();
-    }
-}
-TempDir::~TempDir() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-}
-
-void CopyPluginFolder(const std::string& dest) {
-    fs::create_directories(dest);
-    for (const char* sub : {"res", "dialogs"})
-        if (fs::exists(fs::path(TAPSTEP_PLUGIN_DIR) / sub))
-            fs::copy(fs::path(TAPSTEP_PLUGIN_DIR) / sub, fs::path(dest) / sub, fs::copy_options::recursive);
-    if (fs::exists(fs::path(TAPSTEP_PLUGIN_DIR) / "TapStep.pdf"))
-        fs::copy_file(fs::path(TAPSTEP_PLUGIN_DIR) / "TapStep.pdf", fs::path(dest) / "TapStep.pdf");
-}
-
-void WriteFile(const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> v;
@@ -46,13 +14,6 @@ std::vector<std::string> Lines(const std::string& text) {
     return v;
 }
 
-std::string ReadFileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void ExpectNoViolations(const tshost::Host& host) {
     EXPECT_EQ(host.Violations().count, 0) << "contract violations; the first: " << host.Violations().first;
 }
@@ -61,6 +22,13 @@ void ExpectViolations(tshost::Host& host, long count, const std::string& first) 
     const tshost::ContractViolations v = host.TakeViolations();
     EXPECT_EQ(v.count, count) << "the first: " << v.first;
     if (count > 0) EXPECT_EQ(v.first, first);
+}
+
+const tshost::Gadget& GadgetOf(tshost::Host& h, int32_t id) {
+    static const tshost::Gadget none;
+    const tshost::Gadget* g = h.dialogs.FindGadget(id);
+    EXPECT_NE(g, nullptr) << "no gadget " << id;
+    return g ? *g : none;
 }
 
 void HostFixture::SetUp() { prefs_ = std::make_unique<TempDir>(); }
@@ -93,14 +61,36 @@ void HostFixture::QuitAndCheckHandles() {
 }
 
 TapStep* HostFixture::command() {
-    tshost::Command* c = host_->FindCommand(1026699);
+    tshost::Command* c = host_->FindCommand(kCommandId);
     return c ? static_cast<TapStep*>(static_cast<CommandData*>(c->object)) : nullptr;
 }
 
-std::vector<std::string> HostFixture::Calls(const std::string& op) const {
-    std::vector<std::string> v;
-    for (const auto& e : host_->journal.Entries())
-        if (op.empty() || e.op == op) v.push_back(e.Line());
+void HostFixture::Fresh() {
+    host_->journal.Clear();
+    host_->ClearOutput();
+    host_->dialogs.ClearSent();
+}
+
+void HostFixture::Click(int32_t id) {
+    std::string error;
+    ASSERT_TRUE(host_->dialogs.Click(id, error)) << error;
+}
+
+void HostFixture::Set(int32_t id, double value) {
+    std::string error;
+    ASSERT_TRUE(host_->dialogs.Set(id, value, error)) << error;
+}
+
+bool HostFixture::Checked(int32_t menuId) {
+    const tshost::MenuEntry* e = host_->dialogs.FindMenuItem(menuId);
+    EXPECT_NE(e, nullptr) << "no menu item " << menuId;
+    return e && e->checked;
+}
+
+std::vector<bool> HostFixture::Answers(int32_t message) const {
+    std::vector<bool> v;
+    for (const auto& s : host_->dialogs.SentMessages())
+        if (s.message == message) v.push_back(s.answer);
     return v;
 }
 

@@ -1,8 +1,10 @@
 // tapstep-host's session lines against the built plug-in: the echo, what an error repeats,
-// object names, and click (what the window shows) beside command (any ID).
+// object names, and click (what the window shows) beside command (any ID); the session's start
+// on a preferences folder prepared beforehand, and show prefs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
 #include "host_fixture.h"
@@ -168,6 +170,74 @@ TEST_F(SessionLines, ClickTakesWhatTheWindowShowsCommandAnyId) {
         EXPECT_EQ(err_.str(), c.error ? "error: line 1: " + std::string(c.error) + "\n" : "") << c.line;
         EXPECT_EQ(Commands(), c.error ? std::vector<int32_t>{} : std::vector<int32_t>{c.id}) << c.line;
     }
+}
+
+// A session started on a preferences folder prepared beforehand.
+struct StartedSession {
+    explicit StartedSession(const std::string& prefsText, bool write = true) {
+        if (write) WriteFile(prefs.path() + "/world.prefs", prefsText);
+        tshost::SessionOptions o;
+        o.pluginsDir = std::filesystem::path(TAPSTEP_PLUGIN_DIR).parent_path().generic_string();
+        o.prefsDir = prefs.path();
+        session = std::make_unique<tshost::Session>(o, out, err);
+        started = session->Start();
+    }
+    int Run(const std::string& text) {
+        out.str("");
+        std::istringstream in(text);
+        return session->Run(in);
+    }
+    TempDir prefs;
+    std::ostringstream out, err;
+    std::unique_ptr<tshost::Session> session;
+    bool started = false;
+};
+
+// The output is connected before the host reads its preferences, so their one line shows.
+TEST(SessionStart, ABadPreferencesFileGivesItsOneConsoleLine) {
+    const std::string header = "tapstep-host preferences 1\n";
+    struct Case { const char* what; bool write; std::string text; std::string line; };
+    const Case cases[] = {
+        {"missing: the first start", false, "", ""},
+        {"cut off", true, header + "1026699 5120 int32 10\n", ": line 3: no end line: the file is cut short"},
+        {"malformed", true, header + "1026699 5120 int32 ten\nend 1\n", ": line 2: bad int32 value \"ten\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartedSession s(c.text, c.write);
+        ASSERT_TRUE(s.started) << s.err.str();
+        std::vector<std::string> lines;
+        for (const auto& l : Lines(s.out.str()))
+            if (l.find("preferences") != std::string::npos) lines.push_back(l);
+        if (c.line.empty())
+            EXPECT_TRUE(lines.empty()) << lines.front();
+        else
+            EXPECT_EQ(lines, std::vector<std::string>{"console: host: preferences not read: " + s.prefs.path() +
+                                                      "/world.prefs" + c.line});
+        EXPECT_EQ(s.Run("show prefs\n"), 0) << s.err.str();
+        EXPECT_EQ(Lines(s.out.str()), std::vector<std::string>{"prefs 1026699 nothing stored"});
+    }
+}
+
+// The plug-in's command first, then every other stored ID in order, each once.
+TEST(SessionStart, ShowPrefsListsTheCommandThenEveryStoredId) {
+    StartedSession s("tapstep-host preferences 1\n"
+                     "-5 7 bool true\n"
+                     "7 1 int32 -3\n"
+                     "1026699 5100 float 0x3fe0000000000000\n"
+                     "1026699 5130 bool false\n"
+                     "2000000000 empty\n"
+                     "2000000001 2 float 0x3fb999999999999a\n"
+                     "end 6\n");
+    ASSERT_TRUE(s.started) << s.err.str();
+    EXPECT_EQ(s.Run("show prefs\n"), 0) << s.err.str();
+    EXPECT_EQ(Lines(s.out.str()), (std::vector<std::string>{
+                                      "pref 1026699 5100 float 0.5",
+                                      "pref 1026699 5130 bool false",
+                                      "pref -5 7 bool true",
+                                      "pref 7 1 int32 -3",
+                                      "pref 2000000001 2 float 0.1",
+                                  }));
 }
 
 }  // namespace

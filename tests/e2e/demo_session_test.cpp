@@ -38,7 +38,7 @@ TEST(DemoSession, PrintsWhatSessionExpectedHolds) {
     for (const auto& e : fs::directory_iterator(plugins)) alone = alone && e.path().filename() == "TapStep";
     if (!alone) {
         plugins = copy.path();
-        CopyInstalledPlugin(plugins + "/TapStep");
+        CopyPluginFolder(plugins + "/TapStep", true);
     }
 
     TempDir prefs;

@@ -1,12 +1,17 @@
-// Registering the one command: strings, icon, memory, refusal; the command's answers.
+// Registering the one command: strings, icon, memory, refusal; the command's answers, and the
+// window its run and its restore open.
 #include <filesystem>
+#include <functional>
 
 #include "host_fixture.h"
+#include "window_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace tstest {
 namespace {
+
+using tshost::DialogHost;
 
 class Registration : public HostFixture {
 protected:
@@ -151,6 +156,34 @@ TEST_F(Registration, TheCommandObjectIsDestroyedOnceAtQuit) {
     host().Quit();
     EXPECT_EQ(Calls("PrivateFreeWithDestructor").size(), 1u);
     EXPECT_EQ(Calls("GeDialog::~GeDialog").size(), 1u);
+}
+
+TEST_F(Window, RunAndRestoreOpenTheSameWindow) {
+    const struct {
+        const char* name;
+        std::function<bool(tshost::Host&)> open;
+        std::string call;
+    } ways[] = {
+        {"run", [](tshost::Host& h) { return h.RunCommand(kCommandId); }, "GeDialog::Open 20 1026699 -1 -1 0 0 0 0"},
+        {"restore", [](tshost::Host& h) { return h.RestoreCommandLayout(kCommandId); },
+         "GeDialog::RestoreLayout 1026699 0 layout"},
+    };
+    StartHost();
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        Fresh();
+        ASSERT_TRUE(w.open(host()));
+        EXPECT_EQ(CallsOf(host(), {"GeDialog::Open", "GeDialog::RestoreLayout"}), std::vector<std::string>{w.call});
+        EXPECT_EQ(Answers(TS_DLG_CREATE_LAYOUT), std::vector<bool>{true});
+        EXPECT_EQ(Answers(TS_DLG_INIT_VALUES), std::vector<bool>{true});
+        const tshost::Window* win = host().dialogs.ActiveWindow();
+        ASSERT_NE(win, nullptr);
+        EXPECT_EQ(win->pluginId, kCommandId);
+        EXPECT_EQ(win->subId, 0);
+        EXPECT_EQ(win->title, "Tap-Step");
+        EXPECT_EQ(host().dialogs.DescribeGadgets().size(), 9u);
+        EXPECT_EQ(host().dialogs.Close(), DialogHost::CloseResult::Closed);
+    }
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,10 +12,6 @@
 
 namespace tstest {
 
-inline bool SameBits(const TsVector& a, const TsVector& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-inline bool SameBits(const std::vector<TsVector>& a, const std::vector<TsVector>& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(TsVector)) == 0);
-}
 // A vector as gtest compares and prints it.
 inline std::vector<double> V(const TsVector& v) { return {v.x, v.y, v.z}; }
 
@@ -78,10 +73,8 @@ protected:
         EXPECT_EQ(scene().LiveClones(), 0u) << "a clone was not handed over";
     }
 
-    size_t Count(const std::string& prefix) const {
-        return size_t(std::count_if(press.begin(), press.end(),
-                                    [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
-    }
+    // The press's lines that start with PREFIX.
+    size_t Count(const std::string& prefix) const { return CountStartingWith(press, prefix); }
 
     std::vector<std::string> press;
     uint64_t pressCalls = 0;

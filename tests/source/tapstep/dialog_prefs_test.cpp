@@ -6,11 +6,12 @@
 
 #include "host_fixture.h"
 #include "readers/prefs_file.h"
+#include "window_fixture.h"
 
 namespace tstest {
 namespace {
 
-uint64_t Bits(double d) { return std::bit_cast<uint64_t>(d); }
+using tshost::Fault;
 
 class Prefs : public HostFixture {
 protected:
@@ -176,6 +177,62 @@ TEST_F(Prefs, AMalformedPreferencesFileReadsAsNothingStored) {
         QuitAndCheckHandles();
     }
 }
+
+// ---- saving what the gadgets show
+
+class WindowSave : public Window, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WindowSave, StoresTheGadgetsOrTheFieldsWhenReadsFail) {
+    const bool readsFail = GetParam();
+    StartHost();
+    TapStepDialog& d = dialog();
+    d.positionStep = 0.25;
+    d.rotationStep = 0.003490658503988659;
+    d.stepMultiplier = 20000;  // the field shows 10000
+    d.addUndos = true;
+    d.supportAutokey = false;
+    Run();
+    // The fields move on without the gadgets being told.
+    d.positionStep = 0.7;
+    d.scaleStep = 0.30000000000000004;
+    d.rotationStep = 0.9;
+    d.stepMultiplier = 5;
+    d.addUndos = false;
+    if (readsFail) host().SetFault(Fault::GadgetReadFails, true);
+    Click(5050);
+    EXPECT_EQ(host().MessageBoxes().size(), 0u);
+    // Saving leaves the fields alone.
+    EXPECT_EQ(d.positionStep, 0.7);
+    EXPECT_EQ(d.stepMultiplier, 5);
+
+    const tshost::Container* stored = host().WorldData(kCommandId);
+    ASSERT_NE(stored, nullptr);
+    std::vector<int32_t> keys;
+    for (const auto& e : stored->Entries()) keys.push_back(e.key);
+    EXPECT_EQ(keys, (std::vector<int32_t>{5130, 5100, 5105, 5110, 5120, 5140}));
+    const double position = readsFail ? 0.7 : 0.25;
+    const double scale = readsFail ? 0.30000000000000004 : 0.1;
+    const double rotation = readsFail ? 0.9 : 0.003490658503988659;
+    const int32_t multiplier = readsFail ? 5 : 10000;
+    const bool undos = !readsFail;
+    EXPECT_EQ(stored->GetBool(5130, !undos), undos);
+    EXPECT_EQ(stored->GetFloat(5100, 0), position);
+    EXPECT_EQ(stored->GetFloat(5105, 0), scale);
+    EXPECT_EQ(stored->GetFloat(5110, 0), rotation);
+    EXPECT_EQ(stored->GetInt32(5120, 0), multiplier);
+    EXPECT_FALSE(stored->GetBool(5140, true));
+
+    Restart();
+    EXPECT_EQ(dialog().positionStep, position);
+    EXPECT_EQ(dialog().scaleStep, scale);
+    EXPECT_EQ(dialog().rotationStep, rotation);
+    EXPECT_EQ(dialog().stepMultiplier, multiplier);
+    EXPECT_EQ(dialog().addUndos, undos);
+    EXPECT_FALSE(dialog().supportAutokey);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, WindowSave, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "GadgetReadsFail" : "GadgetsRead"; });
 
 }  // namespace
 }  // namespace tstest

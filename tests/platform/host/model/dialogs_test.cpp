@@ -5,7 +5,6 @@
 #include <functional>
 #include <limits>
 
-#include "dialog_util.h"
 #include "host_fixture.h"
 
 namespace tstest {
