@@ -70,6 +70,8 @@ TEST_F(StepPoints, TwoSegmentsEachButton) {
         Float step;
     } cases[] = {
         {IDC_BUTTON_X, 0, 0.5}, {IDC_BUTTON_Y, 1, 0.5}, {IDC_BUTTON_Z, 2, 0.5}, {IDC_BUTTON_X, 0, -0.5},
+        // Steps no float holds: the sum is taken in doubles.
+        {IDC_BUTTON_Y, 1, 0.1}, {IDC_BUTTON_Z, 2, -0.30000000000000004},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "button " << c.button << " step " << c.step);
