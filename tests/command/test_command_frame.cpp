@@ -6,6 +6,7 @@
 
 #include "command_fixture.h"
 #include "util/numfmt.h"
+#include "views.h"
 
 namespace tstest {
 namespace {
@@ -35,8 +36,8 @@ protected:
     }
     // Changes a number gadget the way the host's own code would, without telling the dialog.
     void SetBehindTheDialog(int32_t id, int32_t value) {
-        host().Table().dialog_set_int32(host().dialogs.Active(), id, value, INT32_MIN, INT32_MAX, 1, 0, INT32_MIN,
-                                        INT32_MAX);
+        host().Table().dialog_set_int32(&host().Table(), host().dialogs.Active(), id, value, INT32_MIN, INT32_MAX, 1,
+                                        0, INT32_MIN, INT32_MAX);
     }
 };
 
@@ -44,8 +45,8 @@ TEST_F(CommandFrame, AnIdWithoutACaseOnlyRunsTheFrame) {
     TsObject* cube = scene().AddObject("Cube", {1, 2, 3});
     scene().SetActive({cube});
     Click(5060);  // add undos on: still no undo step
-    const auto gadgets = host().dialogs.DescribeGadgets();
-    const auto menu = host().dialogs.DescribeMenu();
+    const auto gadgets = DescribeGadgets(host().dialogs);
+    const auto menu = DescribeMenu(host().dialogs);
     std::vector<std::string> frame = kPrologue;
     for (const auto& l : Epilogue()) frame.push_back(l);
     for (int32_t id : {5051, 5056, 5087, 5090, 5097, 5100, 5107, 10001, 10003, 10005, 10014, 0, -1}) {
@@ -55,8 +56,8 @@ TEST_F(CommandFrame, AnIdWithoutACaseOnlyRunsTheFrame) {
         EXPECT_EQ(Calls(), frame);
         EXPECT_EQ(CommandAnswers(), std::vector<bool>{true});
         EXPECT_EQ(host().EventCount(), 1);
-        EXPECT_EQ(host().dialogs.DescribeGadgets(), gadgets);
-        EXPECT_EQ(host().dialogs.DescribeMenu(), menu);
+        EXPECT_EQ(DescribeGadgets(host().dialogs), gadgets);
+        EXPECT_EQ(DescribeMenu(host().dialogs), menu);
         EXPECT_EQ(std::vector<double>({cube->pos.x, cube->pos.y, cube->pos.z}), std::vector<double>({1, 2, 3}));
         EXPECT_EQ(scene().UndoSteps(), 0u);
         EXPECT_TRUE(host().MessageBoxes().empty());
@@ -183,11 +184,11 @@ TEST_F(CommandFrame, AChooserValueOfNoEntryChangesNothingButStillHandsOver) {
     Set(10002, 10004);
     // The host's Set takes only an entry's value; the table's setter takes any.
     SetBehindTheDialog(10002, 20000);
-    const auto gadgets = host().dialogs.DescribeGadgets();
+    const auto gadgets = DescribeGadgets(host().dialogs);
     Fresh();
     Click(10002);
     EXPECT_EQ(CaseCalls(), std::vector<std::string>{"GeDialog::GetInt32 10002"});
-    EXPECT_EQ(host().dialogs.DescribeGadgets(), gadgets);  // captions and enabling as they were
+    EXPECT_EQ(DescribeGadgets(host().dialogs), gadgets);  // captions and enabling as they were
     EXPECT_EQ(G(10011).text, "Scale X");
 
     host().SetCommandChecked(12425, true);

@@ -6,6 +6,7 @@
 #include "command_fixture.h"
 #include "util/numfmt.h"
 #include "readers/string_table.h"
+#include "views.h"
 
 namespace tstest {
 namespace {
@@ -76,7 +77,7 @@ TEST_F(CommandSettings, TheCheckBoxIsTakenIntoTheSettingAndShownInBoth) {
 
 TEST_F(CommandSettings, SupportAutokeyingTogglesTheOptionAndItsMarkOnly) {
     host().SetCommandChecked(12425, true);
-    const auto gadgets = host().dialogs.DescribeGadgets();
+    const auto gadgets = DescribeGadgets(host().dialogs);
     for (bool on : {false, true}) {
         SCOPED_TRACE(on);
         Fresh();
@@ -84,7 +85,7 @@ TEST_F(CommandSettings, SupportAutokeyingTogglesTheOptionAndItsMarkOnly) {
         EXPECT_EQ(CaseCalls(), std::vector<std::string>{std::string("GeDialog::MenuInitString 5057 true ") +
                                                         (on ? "true" : "false")});
         EXPECT_EQ(Checked(5057), on);
-        EXPECT_EQ(host().dialogs.DescribeGadgets(), gadgets);
+        EXPECT_EQ(DescribeGadgets(host().dialogs), gadgets);
         Stepped(&TsObject::pos);
         EXPECT_EQ(scene().HandOvers().size(), on ? 1u : 0u);
     }
@@ -129,7 +130,7 @@ TEST_F(CommandSettings, EachPresetSetsItsFieldAndSetting) {
             EXPECT_EQ(g.max, r.max);
             EXPECT_EQ(g.step, r.step);
             EXPECT_EQ(tshost::FourCCText(g.format), r.format);
-            EXPECT_EQ(tshost::DialogHost::ShownText(g), std::string(shown[i]) + r.unit);
+            EXPECT_EQ(tshost::ShownText(g), std::string(shown[i]) + r.unit);
             EXPECT_TRUE(SameValue(Stepped(r.vector), v));
         }
     }

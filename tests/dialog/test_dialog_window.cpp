@@ -7,6 +7,7 @@
 
 #include "dialog_util.h"
 #include "host_fixture.h"
+#include "views.h"
 
 namespace fs = std::filesystem;
 
@@ -147,10 +148,10 @@ TEST_F(Window, MenuBarAsTheTableGivesIt) {
     Run();
     EXPECT_EQ(CallsOf(host(), kMenuOps), ExpectedMenuJournal());
     // Support Autokeying is on by default.
-    EXPECT_EQ(host().dialogs.DescribeMenu(), ExpectedMenu({5057}));
+    EXPECT_EQ(DescribeMenu(host().dialogs), ExpectedMenu({5057}));
     EXPECT_EQ(CountMenu(host(), MenuEntry::Kind::Item), 24u);
     EXPECT_EQ(CountMenu(host(), MenuEntry::Kind::Separator), 2u);
-    const auto menu = host().dialogs.DescribeMenu();
+    const auto menu = DescribeMenu(host().dialogs);
     EXPECT_EQ(menu[3], "  separator");  // the File menu ends with it
     EXPECT_EQ(menu[4], "menu \"Options\"");
     EXPECT_EQ(host().Console(), std::vector<std::string>{});
@@ -179,7 +180,7 @@ TEST_F(Window, RunAndRestoreOpenTheSameWindow) {
         EXPECT_EQ(win->pluginId, kPluginId);
         EXPECT_EQ(win->subId, 0);
         EXPECT_EQ(win->title, "Tap-Step");
-        EXPECT_EQ(host().dialogs.DescribeGadgets().size(), 9u);
+        EXPECT_EQ(DescribeGadgets(host().dialogs).size(), 9u);
         EXPECT_EQ(host().dialogs.Close(), DialogHost::CloseResult::Closed);
     }
 }
@@ -285,8 +286,8 @@ TEST_P(WindowLayout, AnswerConsoleMenuAndResource) {
 
     // The window stays open with the whole menu bar, and gadgets only from a layout.
     ASSERT_NE(host().dialogs.ActiveWindow(), nullptr);
-    EXPECT_EQ(host().dialogs.DescribeMenu(), ExpectedMenu({5057}));
-    EXPECT_EQ(host().dialogs.DescribeGadgets().size(), loaded ? 9u : 0u);
+    EXPECT_EQ(DescribeMenu(host().dialogs), ExpectedMenu({5057}));
+    EXPECT_EQ(DescribeGadgets(host().dialogs).size(), loaded ? 9u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, WindowLayout,
@@ -314,7 +315,7 @@ TEST_P(WindowReopen, BuildsLayoutAndMenuAnew) {
     EXPECT_EQ(Answers(TS_DLG_CREATE_LAYOUT).size(), 2u);
     EXPECT_EQ(host().journal.Count("GeDialog::LoadDialogResource"), 2u);
     EXPECT_EQ(host().journal.Count("GeDialog::MenuFlushAll"), 2u);
-    EXPECT_EQ(host().dialogs.DescribeMenu(), ExpectedMenu({5057}));
+    EXPECT_EQ(DescribeMenu(host().dialogs), ExpectedMenu({5057}));
     EXPECT_EQ(CountLines(host().Console(), kCouldNotLoad), missing ? 2u : 0u);
 }
 
@@ -334,7 +335,7 @@ TEST_F(Window, CheckMarksComeWithTheValuesNotTheLayout) {
         dialog().supportAutokey = c.autokey;
         std::vector<std::string> beforeValues;
         host().journal.onCall = [&](const tshost::JournalEntry& e) {
-            if (e.op == "GeDialog::InitValues") beforeValues = host().dialogs.DescribeMenu();
+            if (e.op == "GeDialog::InitValues") beforeValues = DescribeMenu(host().dialogs);
         };
         Fresh();
         Run();
@@ -343,7 +344,7 @@ TEST_F(Window, CheckMarksComeWithTheValuesNotTheLayout) {
         std::vector<int32_t> checked;
         if (c.autokey) checked.push_back(5057);
         if (c.addUndos) checked.push_back(5060);
-        EXPECT_EQ(host().dialogs.DescribeMenu(), ExpectedMenu(checked));
+        EXPECT_EQ(DescribeMenu(host().dialogs), ExpectedMenu(checked));
         EXPECT_EQ(G(10010).on, c.addUndos);
         EXPECT_EQ(host().dialogs.Close(), DialogHost::CloseResult::Closed);
     }
@@ -361,7 +362,7 @@ TEST_F(Window, RefusedInitValuesSetsNoGadget) {
     // The gadgets show the layout's values, the menu no marks.
     EXPECT_EQ(G(10006).value, 0.1);
     EXPECT_FALSE(G(10010).on);
-    EXPECT_EQ(host().dialogs.DescribeMenu(), ExpectedMenu({}));
+    EXPECT_EQ(DescribeMenu(host().dialogs), ExpectedMenu({}));
 }
 
 struct ModeCase {
@@ -403,8 +404,8 @@ TEST_P(WindowRefresh, TwelveCallsThenTheFieldsOfTheMode) {
 
     for (int32_t field : {10006, 10007, 10008}) EXPECT_EQ(G(field).enabled, field == c.enabled) << field;
     EXPECT_EQ(G(10002).value, c.mode);
-    EXPECT_EQ(DialogHost::ShownText(G(10002)), c.label);
-    EXPECT_EQ(host().dialogs.DescribeMenu(), ExpectedMenu({5060}));
+    EXPECT_EQ(ShownText(G(10002)), c.label);
+    EXPECT_EQ(DescribeMenu(host().dialogs), ExpectedMenu({5060}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WindowRefresh,
@@ -452,16 +453,16 @@ TEST_F(Window, RotationFieldShowsDegrees) {
     Run();
     const tshost::Gadget& rot = G(10008);
     EXPECT_EQ(rot.value, 0.0017453292519943296);
-    EXPECT_EQ(DialogHost::ShownText(rot), "0.1\xc2\xb0");
-    EXPECT_EQ(DialogHost::ShownNumber(rot, rot.step), "0.1\xc2\xb0");  // it steps by 0.1 degree
+    EXPECT_EQ(ShownText(rot), "0.1\xc2\xb0");
+    EXPECT_EQ(ShownNumber(rot, rot.step), "0.1\xc2\xb0");  // it steps by 0.1 degree
     const char* shown[] = {"0.01", "0.02", "0.05", "0.1", "0.2", "0.5"};
     for (int i = 0; i < 6; ++i) {
         Click(5101 + i);
-        EXPECT_EQ(DialogHost::ShownText(G(10008)), std::string(shown[i]) + "\xc2\xb0");
+        EXPECT_EQ(ShownText(G(10008)), std::string(shown[i]) + "\xc2\xb0");
         EXPECT_EQ(G(10008).value, dialog().rotationStep);  // radians, as the field holds them
     }
     // The other formats show the number as it is.
-    EXPECT_EQ(DialogHost::ShownText(G(10006)), "0.1");
+    EXPECT_EQ(ShownText(G(10006)), "0.1");
 }
 
 TEST_F(Window, ReopenedAfterScaleShowsTheModeAndTheLayoutsCaptions) {
@@ -474,7 +475,7 @@ TEST_F(Window, ReopenedAfterScaleShowsTheModeAndTheLayoutsCaptions) {
     EXPECT_EQ(host().dialogs.Close(), DialogHost::CloseResult::Closed);
     Run();
     EXPECT_EQ(G(10002).value, 10004);
-    EXPECT_EQ(DialogHost::ShownText(G(10002)), "Scale");
+    EXPECT_EQ(ShownText(G(10002)), "Scale");
     EXPECT_FALSE(G(10006).enabled);
     EXPECT_TRUE(G(10007).enabled);
     EXPECT_FALSE(G(10008).enabled);
@@ -519,7 +520,7 @@ TEST_F(Window, AskCloseNeverRefusesAndClosingSavesNothing) {
         EXPECT_EQ(sent[1].message, TS_DLG_DESTROY_WINDOW);
         // The window is gone with its gadgets and menu bar; the GeDialog stays.
         EXPECT_EQ(host().dialogs.ActiveWindow(), nullptr);
-        EXPECT_EQ(host().dialogs.DescribeMenu(), std::vector<std::string>{"dialog closed"});
+        EXPECT_EQ(DescribeMenu(host().dialogs), std::vector<std::string>{"dialog closed"});
         EXPECT_EQ(host().live.dialogs, 1);
         EXPECT_EQ(host().journal.Entries().size(), 0u);
         EXPECT_EQ(host().WorldData(kPluginId), nullptr);
