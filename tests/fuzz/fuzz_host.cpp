@@ -779,7 +779,7 @@ private:
 
     // Holds after every event.
     void Check() {
-        if (tshost::Host::Of(&host_->Table()) != host_.get()) Fail("the table leads to another host");
+        if (&tshost::Host::Of(&host_->Table()) != host_.get()) Fail("the table leads to another host");
         if (scene().OpenUndoGroups() != 0)
             Fail(std::to_string(scene().OpenUndoGroups()) + " undo groups left open");
         if (scene().LiveClones() != 0 || host_->live.clones != 0) Fail("a clone was not handed over");
