@@ -91,6 +91,7 @@ public:
 
     explicit Host(Options options);
     ~Host();  // quits: end action, commands destroyed, libraries unloaded
+    // Neither copied nor moved: the table's host_data points here.
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
