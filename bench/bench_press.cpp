@@ -3,8 +3,8 @@
 // Beside it, in the same run, the plain loop over the same coordinates and the press's floor. No keys, no undo steps,
 // no autokeying; the journal records nothing but still counts the calls.
 //
-// These run in the host that bench_step.cpp's main starts (one host lives at a time), on a scene
-// of their own that they add to it the first time they run.
+// These run in the host that bench_step.cpp's main starts (BenchHost), on a scene of their own
+// that they add to it the first time they run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +16,8 @@
 #include "paired.h"
 #include "host.h"
 #include "ids.h"
+
+tshost::Host* BenchHost();
 
 namespace {
 
@@ -44,7 +46,7 @@ TsObject* Mesh(tshost::Scene& scene, const std::string& name, int count, std::ve
 PressWorld& World() {
     static PressWorld w;
     if (w.ready || !w.error.empty()) return w;
-    tshost::Host* host = tshost::Host::CurrentOrNull();
+    tshost::Host* host = BenchHost();
     if (!host || !host->FindCommand(PLUGIN_ID)) {
         w.error = "no host with the plug-in's command is running";
         return w;
@@ -71,21 +73,22 @@ public:
             state.SkipWithError(World().error.c_str());
             return;
         }
-        tshost::Host& h = tshost::Host::Current();
+        tshost::Host& h = *BenchHost();
         h.scene.SetMode(docMode);
         h.scene.SetActive(std::move(active));
         h.SetQualifiers(0);
         ok_ = true;
     }
     ~Pressing() {
-        tshost::Host& h = tshost::Host::Current();
-        h.scene.SetMode(11);
-        h.scene.SetActive({});
+        tshost::Host* h = BenchHost();
+        if (!h) return;
+        h->scene.SetMode(11);
+        h->scene.SetActive({});
     }
     bool ok() const { return ok_; }
     void Press() {
         std::string error;
-        if (!tshost::Host::Current().dialogs.Click(IDC_BUTTON_X, error)) state_.SkipWithError(error.c_str());
+        if (!BenchHost()->dialogs.Click(IDC_BUTTON_X, error)) state_.SkipWithError(error.c_str());
     }
 
 private:
@@ -142,7 +145,7 @@ void DialogHostCalls(benchmark::State& state) {
         state.SkipWithError(World().error.c_str());
         return;
     }
-    tshost::Host& h = tshost::Host::Current();
+    tshost::Host& h = *BenchHost();
     static TsObject* small = Mesh(h.scene, "PressCalls", 1000, {{0, 999}});
     uint64_t calls[2] = {0, 0};
     for (auto _ : state) {

@@ -158,6 +158,9 @@ uint64_t CallsPerPress(int count) {
 
 }  // namespace
 
+// The host the benchmarks run in, for bench_press.cpp; null outside main.
+tshost::Host* BenchHost() { return g_world ? g_world->host.get() : nullptr; }
+
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

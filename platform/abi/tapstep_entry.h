@@ -64,7 +64,8 @@ typedef struct TsModuleRecord {
 } TsModuleRecord;
 
 /* ---- exported data g_CpuYieldDelegate -----------------------------------------------------------
- * The plug-in's; its entry code points `yield` at the table's cpu_yield at INIT. */
+ * The plug-in's; from INIT on, its entry code points `yield` at a function that calls the
+ * table's cpu_yield with the table. */
 typedef struct TsCpuYieldDelegate {
     void (*yield)(void); /* [thread-safe] never null */
 } TsCpuYieldDelegate;

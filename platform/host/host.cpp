@@ -1,15 +1,12 @@
 #include "host.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "readers/prefs_file.h"
 
 namespace tshost {
 
 namespace {
-Host* g_current = nullptr;
-
 const char* const kFaultNames[] = {
     "no-memory",         "no-string-memory", "no-bitmap-memory", "no-atom-array",   "registration-refused",
     "prefs-not-stored",  "resource-unreadable", "layout-missing", "icon-unreadable", "clone-null",
@@ -50,12 +47,11 @@ std::string LiveCounts::Describe() const {
 }
 
 Host::Host(Options options) : options_(std::move(options)) {
-    if (g_current) std::fprintf(stderr, "tapstep-host: a second host was started while one runs\n");
-    g_current = this;
     journal.enabled = options_.journal;
     onOutput = options_.onOutput;
     table_.api_version = TS_API_VERSION;
     table_.size = int32_t(sizeof(TsHostTable));
+    table_.host_data = this;
     FillCoreTable(table_);
     FillSceneTable(table_);
     FillDialogTable(table_);
@@ -67,13 +63,7 @@ Host::Host(Options options) : options_(std::move(options)) {
     LoadPrefs();
 }
 
-Host::~Host() {
-    Quit();
-    if (g_current == this) g_current = nullptr;
-}
-
-Host& Host::Current() { return *g_current; }
-Host* Host::CurrentOrNull() { return g_current; }
+Host::~Host() { Quit(); }
 
 const std::vector<std::string>& Host::ProvidedFrameworks() {
     static const std::vector<std::string> f = {
@@ -237,7 +227,7 @@ bool Host::RunCommand(int32_t id) {
     Command* c = FindCommand(id);
     if (!c || !c->routes.execute) return false;
     IntoPlugin into(*this);
-    return c->routes.execute(c->object, scene.ActiveDocument()) != 0;
+    return c->routes.execute(c->object, PluginDocument()) != 0;
 }
 
 bool Host::RestoreCommandLayout(int32_t id) {
@@ -253,7 +243,7 @@ int32_t Host::CommandState(int32_t id) {
     Command* c = FindCommand(id);
     if (!c || !c->routes.get_state) return 0;
     IntoPlugin into(*this);
-    return c->routes.get_state(c->object, scene.ActiveDocument());
+    return c->routes.get_state(c->object, PluginDocument());
 }
 
 bool Host::CommandEnabled(int32_t id) const {
@@ -324,7 +314,6 @@ const Container* Host::WorldData(int32_t id) const {
 }
 
 bool Host::StoreWorldData(int32_t id, const Container& c) {
-    if (HasFault(Fault::PrefsNotStored)) return false;
     PrefsStore next = prefs_;
     next[id] = c;
     const std::string path = PrefsPath();

@@ -91,14 +91,14 @@ public:
 
     explicit Host(Options options);
     ~Host();  // quits: end action, commands destroyed, libraries unloaded
+    // Neither copied nor moved: the table's host_data points here.
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // The host whose table is being called. One host lives at a time.
-    static Host& Current();
-    static Host* CurrentOrNull();
-
+    // The table handed to each plug-in; its host_data is this host.
     const TsHostTable& Table() const { return table_; }
+    // The host a table entry was called through.
+    static Host& Of(const TsHostTable* t) { return *static_cast<Host*>(t->host_data); }
 
     // ---- plug-ins
     // Tries each library of FOLDER (the files with this system's suffix) in name order and starts
@@ -158,6 +158,7 @@ public:
     std::string PrefsPath() const;
 
     // ---- faults, journal, live handles
+    // Faults are asked by the table entries alone: the model does what it is told.
     void SetFault(Fault f, bool on);
     bool HasFault(Fault f) const { return (faultBits_ >> unsigned(f)) & 1u; }
     Journal journal;
@@ -199,7 +200,10 @@ public:
 
     // ---- the document and the dialogs
     Scene scene;
-    DialogHost dialogs;
+    DialogHost dialogs{*this};
+    // The document handle the plug-in is handed, by the table and the command routes alike;
+    // null under Fault::NoActiveDocument.
+    TsDocument* PluginDocument();
 
     // ---- table pieces filled by each concern
     static void FillCoreTable(TsHostTable& t);

@@ -263,7 +263,7 @@ public:
 
 // Asked once a segment, so it stays one indirect call.
 inline Bool BaseSelect::GetRange(Int32 seg, Int32 maxElements, Int32* a, Int32* b) const {
-    return g_tsHost->select_get_range(reinterpret_cast<const TsSelect*>(this), seg, maxElements, a, b) != 0;
+    return g_tsHost->select_get_range(g_tsHost, reinterpret_cast<const TsSelect*>(this), seg, maxElements, a, b) != 0;
 }
 
 class PointObject : public BaseObject {

@@ -31,7 +31,7 @@ Bool RegisterCommandPlugin(Int32 id, const String& str, Int32 info, BaseBitmap* 
     rec.routes.execute = RouteExecute;
     rec.routes.get_state = RouteGetState;
     rec.routes.restore_layout = RouteRestoreLayout;
-    if (g_tsHost->register_command(&rec)) return true;
+    if (g_tsHost->register_command(g_tsHost, &rec)) return true;
     // Refused: the host keeps nothing, so the object goes here, once.
     PrivateFreeWithDestructor(dat);
     return false;

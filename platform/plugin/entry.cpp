@@ -13,6 +13,8 @@ namespace {
 TsFilename* s_pluginFolder = nullptr;
 Int32 s_initCount = 0;  // init actions answered 1 and not yet ended
 void NoYield() {}
+// The delegate takes no arguments; the table's entry takes the table.
+void TableYield() { g_tsHost->cpu_yield(g_tsHost); }
 }  // namespace
 
 extern "C" {
@@ -31,8 +33,8 @@ extern "C" TS_EXPORT int32_t c4d_main(int32_t action, void* p1, void* p2, void* 
             const TsHostTable* table = static_cast<const TsHostTable*>(p1);
             if (!ts_table_is_compatible(table) || !p3) return -3;
             g_tsHost = table;
-            s_pluginFolder = table->filename_copy(static_cast<const TsFilename*>(p3));
-            g_CpuYieldDelegate.yield = table->cpu_yield ? table->cpu_yield : NoYield;
+            s_pluginFolder = table->filename_copy(table, static_cast<const TsFilename*>(p3));
+            g_CpuYieldDelegate.yield = table->cpu_yield ? TableYield : NoYield;
             s_initCount = 1;
             return 1;
         }
@@ -44,7 +46,7 @@ extern "C" TS_EXPORT int32_t c4d_main(int32_t action, void* p1, void* p2, void* 
             if (--s_initCount > 0) return 1;
             PluginEnd();
             g_resource.Free();
-            g_tsHost->filename_free(s_pluginFolder);
+            g_tsHost->filename_free(g_tsHost, s_pluginFolder);
             s_pluginFolder = nullptr;
             // The table stays: the host destroys its command objects after the end action.
             return 1;

@@ -29,6 +29,7 @@
 #include "host.h"
 #include "readers/prefs_file.h"
 #include "tapstep.h"
+#include "views.h"
 
 extern "C" int32_t c4d_main(int32_t action, void* p1, void* p2, void* p3);
 extern "C" const TsModuleRecord g_maxon;
@@ -778,7 +779,7 @@ private:
 
     // Holds after every event.
     void Check() {
-        if (tshost::Host::CurrentOrNull() != host_.get()) Fail("another host is current");
+        if (&tshost::Host::Of(&host_->Table()) != host_.get()) Fail("the table leads to another host");
         if (scene().OpenUndoGroups() != 0)
             Fail(std::to_string(scene().OpenUndoGroups()) + " undo groups left open");
         if (scene().LiveClones() != 0 || host_->live.clones != 0) Fail("a clone was not handed over");
@@ -930,8 +931,8 @@ private:
     void Quit() {
         if (!host_) return;
         // What the host shows of the window as it was left: one line each, whatever it holds.
-        for (const auto& lines : {host_->dialogs.DescribeGadgets(), host_->dialogs.DescribeMenu(),
-                                  host_->dialogs.DescribeWindow()})
+        for (const auto& lines : {DescribeGadgets(host_->dialogs), DescribeMenu(host_->dialogs),
+                                  DescribeWindow(host_->dialogs)})
             for (const auto& l : lines)
                 if (l.find('\n') != std::string::npos) Fail("a shown line of more than one line: " + l);
         host_->Quit();

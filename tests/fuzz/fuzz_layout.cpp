@@ -11,6 +11,7 @@
 #include "readers/dialog_layout.h"
 #include "model/dialogs.h"
 #include "fuzz_util.h"
+#include "views.h"
 
 using tsfuzz::Fail;
 using tshost::GadgetKind;
@@ -48,7 +49,7 @@ void CheckDialog(const tshost::LayoutDialog& d) {
         }
         if (g.kind == GadgetKind::Group && (g.columns < 1 || g.columns > 64)) Fail("a group's columns out of range");
         // What the host shows of it, as the artist reads it.
-        (void)tshost::DialogHost::ShownText(g);
+        (void)tshost::ShownText(g);
     }
 }
 

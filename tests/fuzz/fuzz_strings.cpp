@@ -77,10 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tsfuzz::WriteFile(file, text);
     host.ClearOutput();
     TsFilename path{folder};
-    TsResource* r = host.Table().resource_open(&path);
+    TsResource* r = host.Table().resource_open(&host.Table(), &path);
     if (ok) {
         if (!r || r->strings != table || !host.Console().empty()) Fail("the host did not open a good table");
-        host.Table().resource_free(r);
+        host.Table().resource_free(&host.Table(), r);
     } else {
         std::map<int32_t, std::string> unused;
         std::string expected;

@@ -29,12 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tshost::Host& host = tsfuzz::SharedHost();
     const std::string file = tsfuzz::Scratch() + "/icon.tif";
     tsfuzz::WriteFile(file, std::string(reinterpret_cast<const char*>(data), size));
-    TsBitmap* b = host.Table().bitmap_alloc();
+    TsBitmap* b = host.Table().bitmap_alloc(&host.Table());
     TsFilename path{file};
-    const int32_t result = host.Table().bitmap_init(b, &path);
+    const int32_t result = host.Table().bitmap_init(&host.Table(), b, &path);
     if (result != (ok ? 1 : 2) || b->loaded != ok) Fail("the host's bitmap answer " + std::to_string(result));
     if (ok && (b->image.width != img.width || b->image.rgba != img.rgba)) Fail("the host decoded other pixels");
-    host.Table().bitmap_free(b);
+    host.Table().bitmap_free(&host.Table(), b);
     if (host.live.Total() != 0) Fail("the host holds " + host.live.Describe());
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "util/numfmt.h"
 #include "session.h"
 #include "util/text_util.h"
+#include "views.h"
 
 namespace tshost {
 namespace {
@@ -95,9 +96,9 @@ void AddDialogCommands(Session& s) {
         }
         return true;
     });
-    s.AddShow("dialog", [](Session& s) { Print(s, s.host().dialogs.DescribeGadgets()); });
-    s.AddShow("menu", [](Session& s) { Print(s, s.host().dialogs.DescribeMenu()); });
-    s.AddShow("window", [](Session& s) { Print(s, s.host().dialogs.DescribeWindow()); });
+    s.AddShow("dialog", [](Session& s) { Print(s, DescribeGadgets(s.host().dialogs)); });
+    s.AddShow("menu", [](Session& s) { Print(s, DescribeMenu(s.host().dialogs)); });
+    s.AddShow("window", [](Session& s) { Print(s, DescribeWindow(s.host().dialogs)); });
 }
 
 }  // namespace tshost

@@ -2,30 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "host.h"
 #include "util/numfmt.h"
 
 namespace tshost {
-
-namespace {
-constexpr double kPi = 3.14159265358979323846;
-}  // namespace
-
-std::string ShowQuote(const std::string& s) {
-    std::string q = "\"";
-    for (char c : s) {
-        switch (c) {
-            case '"': q += "\\\""; break;
-            case '\\': q += "\\\\"; break;
-            case '\n': q += "\\n"; break;
-            case '\t': q += "\\t"; break;
-            default: q += c;
-        }
-    }
-    return q + "\"";
-}
 
 Gadget* Window::Find(int32_t id) {
     if (id == 0) return nullptr;
@@ -35,7 +16,7 @@ Gadget* Window::Find(int32_t id) {
 }
 const Gadget* Window::Find(int32_t id) const { return const_cast<Window*>(this)->Find(id); }
 
-DialogHost::DialogHost() = default;
+DialogHost::DialogHost(Host& host) : host_(host) {}
 DialogHost::~DialogHost() = default;
 
 // ---- values as a field takes them
@@ -89,7 +70,7 @@ bool DialogHost::Send(TsDialog* d, int32_t message, int32_t id) {
     }
     bool answer = false;
     {
-        Host::IntoPlugin into(Host::Current());
+        Host::IntoPlugin into(host_);
         answer = d->message(d->user, message, id, data) != 0;
     }
     sent_.push_back({message, id, answer});
@@ -100,8 +81,8 @@ bool DialogHost::Open(TsDialog* d, int32_t pluginId, int32_t subId) {
     if (!Knows(d)) return false;
     if (d->window) return true;
     if (TsDialog* other = FindWindow(pluginId, subId); other && other != d) {
-        Host::Current().Print("host: a window of another dialog is open under plug-in ID " + std::to_string(pluginId) +
-                              ", sub-ID " + std::to_string(subId));
+        host_.Print("host: a window of another dialog is open under plug-in ID " + std::to_string(pluginId) +
+                    ", sub-ID " + std::to_string(subId));
         return false;
     }
     d->window = std::make_unique<Window>();
@@ -116,13 +97,7 @@ bool DialogHost::Open(TsDialog* d, int32_t pluginId, int32_t subId) {
 }
 
 bool DialogHost::LoadLayout(TsDialog* d, int32_t layoutId, const TsResource* r) {
-    Host& h = Host::Current();
-    if (!Knows(d)) return false;
-    if (!d->window) {
-        h.Violation("LoadDialogResource " + std::to_string(layoutId) + " on a dialog without a window");
-        return false;
-    }
-    if (h.HasFault(Fault::LayoutMissing) || !r || !h.Owns(r, HandleKind::Resource)) return false;
+    if (!Knows(d) || !d->window || !r) return false;
     LayoutDialog layout;
     std::string error;
     switch (FindLayout(r->folder, layoutId, layout, error)) {
@@ -134,7 +109,7 @@ bool DialogHost::LoadLayout(TsDialog* d, int32_t layoutId, const TsResource* r) 
         case LayoutFind::Missing:
             return false;  // the plug-in says so itself
         case LayoutFind::Bad:
-            h.Print("host: " + error);
+            host_.Print("host: " + error);
             return false;
     }
     return false;
@@ -244,101 +219,13 @@ DialogHost::CloseResult DialogHost::Close() {
     TsDialog* d = Active();
     if (!d) return CloseResult::NoWindow;
     if (Send(d, TS_DLG_ASK_CLOSE, 0)) {
-        Host::Current().Print("host: the dialog refused to close");
+        host_.Print("host: the dialog refused to close");
         return CloseResult::Refused;
     }
     if (!Knows(d)) return CloseResult::Closed;
     Send(d, TS_DLG_DESTROY_WINDOW, 0);
     if (Knows(d)) DestroyWindow(d);
     return CloseResult::Closed;
-}
-
-// ---- what the host shows
-
-std::string DialogHost::ShownNumber(const Gadget& g, double v) {
-    if (g.kind != GadgetKind::Float) return FormatNumber(v);
-    const bool degrees = g.format == TS_FORMAT_DEGREE;
-    if (degrees) v = v * 180.0 / kPi;
-    // A field shows twelve significant digits: arithmetic noise stays out of sight.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.12g", v);
-    return std::string(buf) + (degrees ? "\xc2\xb0" : "");
-}
-
-std::string DialogHost::ShownText(const Gadget& g) {
-    switch (g.kind) {
-        case GadgetKind::Float:
-        case GadgetKind::Int:
-            return ShownNumber(g, g.value);
-        case GadgetKind::Chooser: {
-            const ChooserEntry* e = g.Selected();
-            return e ? e->label : std::string();
-        }
-        default:
-            return g.text;
-    }
-}
-
-std::vector<std::string> DialogHost::DescribeGadgets() const {
-    const Window* w = ActiveWindow();
-    if (!w) return {"dialog closed"};
-    std::vector<std::string> lines;
-    for (const auto& g : w->gadgets) {
-        if (!g.id) continue;
-        std::string s = "gadget " + std::to_string(g.id);
-        if (g.kind == GadgetKind::Check) s += std::string(" value ") + (g.on ? "on" : "off");
-        if (g.IsNumber()) {
-            s += " value " + FormatNumber(g.value);
-            s += " min " + FormatNumber(g.min) + " max " + FormatNumber(g.max) + " step " + FormatNumber(g.step);
-        }
-        if (g.kind == GadgetKind::Float) s += " format " + FourCCText(g.format);
-        if (g.kind == GadgetKind::Button) s += " caption " + ShowQuote(g.text);
-        s += g.enabled ? " enabled" : " disabled";
-        lines.push_back(std::move(s));
-    }
-    return lines;
-}
-
-std::vector<std::string> DialogHost::DescribeMenu() const {
-    const Window* w = ActiveWindow();
-    if (!w) return {"dialog closed"};
-    std::vector<std::string> lines;
-    for (const auto& e : w->menu) {
-        std::string s(size_t(e.depth) * 2, ' ');
-        switch (e.kind) {
-            case MenuEntry::Kind::Menu:
-                s += "menu " + ShowQuote(e.text);
-                break;
-            case MenuEntry::Kind::Item:
-                s += "item " + std::to_string(e.id) + " " + ShowQuote(e.text);
-                if (e.checked) s += " checked";
-                if (!e.enabled) s += " disabled";
-                break;
-            case MenuEntry::Kind::Separator:
-                s += "separator";
-                break;
-        }
-        lines.push_back(std::move(s));
-    }
-    return lines;
-}
-
-std::vector<std::string> DialogHost::DescribeWindow() const {
-    const Window* w = ActiveWindow();
-    if (!w) return {"dialog closed"};
-    std::vector<std::string> lines;
-    lines.push_back("window " + ShowQuote(w->title) + " plug-in " + std::to_string(w->pluginId) +
-                    (w->layoutId ? "" : " (no layout)"));
-    for (const auto& g : w->gadgets) {
-        std::string s(size_t(g.depth + 1) * 2, ' ');
-        s += GadgetKindName(g.kind);
-        if (g.id) s += " " + std::to_string(g.id);
-        if (g.kind != GadgetKind::Group || !g.text.empty()) s += " " + ShowQuote(ShownText(g));
-        if (g.kind == GadgetKind::Check) s += g.on ? " on" : " off";
-        if (!g.enabled) s += " disabled";
-        lines.push_back(std::move(s));
-    }
-    return lines;
 }
 
 }  // namespace tshost

@@ -1,6 +1,6 @@
 // Host dialogs: one per GeDialog of a plug-in; its window, opened under (plug-in ID, sub-ID), holds
 // the gadgets of a layout and a menu bar, and lives from opening to closing. The artist's side
-// (click, set, close) and what the host shows of a window are here too.
+// (click, set, close) is here too; what the session shows of a window is cli/views.h.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -12,6 +12,8 @@
 #include "tapstep_host.h"
 
 namespace tshost {
+
+class Host;
 
 struct MenuEntry {
     enum class Kind { Menu, Item, Separator };
@@ -49,7 +51,8 @@ namespace tshost {
 
 class DialogHost {
 public:
-    DialogHost();
+    // HOST is the one whose plug-ins these dialogs are: messages go into them through it.
+    explicit DialogHost(Host& host);
     ~DialogHost();
     DialogHost(const DialogHost&) = delete;
     DialogHost& operator=(const DialogHost&) = delete;
@@ -61,7 +64,8 @@ public:
     bool Knows(const TsDialog* d) const;
     // Opens the window and sends create-layout, then init-values; an open window stays as it is.
     bool Open(TsDialog* d, int32_t pluginId, int32_t subId);
-    // The gadgets of layout ID from R's folder; a malformed file is one "host: ..." line.
+    // Fills the open window with layout ID from R's folder; a malformed file is one "host: ..."
+    // line. The table has checked D's window and R.
     bool LoadLayout(TsDialog* d, int32_t layoutId, const TsResource* r);
 
     // ---- the windows
@@ -81,15 +85,6 @@ public:
     // Asks the dialog; unless it refuses, destroys the window (gadgets and menu bar).
     CloseResult Close();
 
-    // ---- what the host shows
-    std::vector<std::string> DescribeGadgets() const;  // `show dialog`, radians as held
-    std::vector<std::string> DescribeMenu() const;     // `show menu`
-    std::vector<std::string> DescribeWindow() const;   // `show window`, as the artist reads it
-    // The text a gadget shows: a FORMAT_DEGREE field in degrees ("0.1°"), a chooser its entry's
-    // label (empty for a value of no entry), a button its caption.
-    static std::string ShownText(const Gadget& g);
-    static std::string ShownNumber(const Gadget& g, double v);  // a value in the field's format
-
     // The messages sent to dialogs and what they answered, for tests.
     struct Sent {
         int32_t message;
@@ -107,13 +102,11 @@ private:
     bool Send(TsDialog* d, int32_t message, int32_t id);
     void DestroyWindow(TsDialog* d);
 
+    Host& host_;
     std::vector<std::unique_ptr<TsDialog>> dialogs_;
     uint64_t opened_ = 0;
     std::vector<Sent> sent_;
     TsContainer commandMessage_;  // the message that goes with a command; the plug-in only reads it
 };
-
-// Texts in the show lines: quoted, with \" \\ \n \t escaped so each stays one line.
-std::string ShowQuote(const std::string& s);
 
 }  // namespace tshost

@@ -16,8 +16,6 @@ struct JournalEntry {
     std::string Line() const { return args.empty() ? op : op + " " + args; }
 };
 
-
-
 inline std::string JFormat(bool v) { return v ? "true" : "false"; }
 inline std::string JFormat(int32_t v) { return std::to_string(v); }
 inline std::string JFormat(int64_t v) { return std::to_string(v); }
@@ -66,10 +64,11 @@ private:
 
 }  // namespace tshost
 
-// Records one table call on the current host.
-#define TS_JOURNAL(op, ...)                                                   \
+// Records one table call in JOURNAL (the called host's); the arguments are formatted only when
+// something reads them.
+#define TS_JOURNAL(journal, op, ...)                                          \
     do {                                                                      \
-        auto& j_ = ::tshost::Host::Current().journal;                         \
+        ::tshost::Journal& j_ = (journal);                                    \
         ++j_.calls;                                                           \
         if (j_.Active()) j_.Record(op, ::tshost::JArgs(__VA_ARGS__));         \
     } while (0)

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host.h"
-
 // ---- selections
 
 namespace {
@@ -61,11 +59,6 @@ Scene::Scene() { doc_.scene = this; }
 Scene::~Scene() {
     for (const TsObject* c : clones_) delete c;
     for (const TsAtomArray* a : arrays_) delete a;
-}
-
-TsDocument* Scene::ActiveDocument() {
-    const Host* h = Host::CurrentOrNull();
-    return h && h->HasFault(Fault::NoActiveDocument) ? nullptr : &doc_;
 }
 
 void Scene::Register(TsObject* o) {

@@ -104,9 +104,7 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     // ---- the document
-    // The handle the plug-in gets; null under Fault::NoActiveDocument.
-    TsDocument* ActiveDocument();
-    TsDocument* Document() { return &doc_; }  // always, whatever the faults
+    TsDocument* Document() { return &doc_; }
     bool IsDocument(const TsDocument* d) const { return d == &doc_; }
     int32_t Mode() const { return mode_; }
     void SetMode(int32_t mode) { mode_ = mode; }  // 11 objects (the default), 5 points, 6, 7, any

@@ -11,26 +11,24 @@
 namespace tshost {
 namespace {
 
-Host& H() { return Host::Current(); }
-
 template <class T>
-T* Track(T* p, long& counter, HandleKind kind) {
+T* Track(Host& h, T* p, long& counter, HandleKind kind) {
     if (p) {
-        H().Adopt(p, kind);
+        h.Adopt(p, kind);
         ++counter;
     }
     return p;
 }
 // False, after a contract violation, for a handle the plug-in does not hold as this kind.
-bool Untrack(const void* p, long& counter, HandleKind kind) {
-    if (!p || !H().Release(p, kind)) return false;
+bool Untrack(Host& h, const void* p, long& counter, HandleKind kind) {
+    if (!p || !h.Release(p, kind)) return false;
     --counter;
     return true;
 }
 // What a release journals of its handle: nothing is read behind one the plug-in does not hold.
 template <class T, class F>
-std::string Released(const T* p, HandleKind kind, F text) {
-    return !p || H().Owns(p, kind) ? Q(text(p)) : std::string("unknown");
+std::string Released(const Host& h, const T* p, HandleKind kind, F text) {
+    return !p || h.Owns(p, kind) ? Q(text(p)) : std::string("unknown");
 }
 const std::string& Text(const TsString* s) {
     static const std::string empty;
@@ -47,105 +45,126 @@ const Container& C(const TsContainer* c) {
 
 // ---- memory
 
-void* AllocClear(size_t size, const char* file, int32_t line) {
-    TS_JOURNAL("AllocClear", uint64_t(size), std::string(file ? file : "?") + ":" + std::to_string(line));
-    if (H().HasFault(Fault::NoMemory)) return nullptr;
-    return Track(std::calloc(1, size ? size : 1), H().live.memory, HandleKind::Memory);
+void* AllocClear(const TsHostTable* t, size_t size, const char* file, int32_t line) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "AllocClear", uint64_t(size), std::string(file ? file : "?") + ":" + std::to_string(line));
+    if (h.HasFault(Fault::NoMemory)) return nullptr;
+    return Track(h, std::calloc(1, size ? size : 1), h.live.memory, HandleKind::Memory);
 }
-void MemFree(void* block) {
-    TS_JOURNAL("PrivateFreeWithDestructor");
-    if (Untrack(block, H().live.memory, HandleKind::Memory)) std::free(block);
+void MemFree(const TsHostTable* t, void* block) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "PrivateFreeWithDestructor");
+    if (Untrack(h, block, h.live.memory, HandleKind::Memory)) std::free(block);
 }
-void CpuYield() {}
+void CpuYield(const TsHostTable*) {}
 
 // ---- strings
 
-TsString* StringFromUtf8(const char* text, int32_t length) {
+TsString* StringFromUtf8(const TsHostTable* t, const char* text, int32_t length) {
+    Host& h = Host::Of(t);
     std::string s = text && length > 0 ? std::string(text, size_t(length)) : std::string();
-    TS_JOURNAL("String::String", Q(s));
-    if (H().HasFault(Fault::NoStringMemory)) return nullptr;
-    return Track(new TsString{std::move(s)}, H().live.strings, HandleKind::String);
+    TS_JOURNAL(h.journal, "String::String", Q(s));
+    if (h.HasFault(Fault::NoStringMemory)) return nullptr;
+    return Track(h, new TsString{std::move(s)}, h.live.strings, HandleKind::String);
 }
-TsString* StringCopy(const TsString* s) {
-    TS_JOURNAL("String::String", Q(Text(s)));
-    if (H().HasFault(Fault::NoStringMemory)) return nullptr;
-    return Track(new TsString{Text(s)}, H().live.strings, HandleKind::String);
+TsString* StringCopy(const TsHostTable* t, const TsString* s) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "String::String", Q(Text(s)));
+    if (h.HasFault(Fault::NoStringMemory)) return nullptr;
+    return Track(h, new TsString{Text(s)}, h.live.strings, HandleKind::String);
 }
-void StringFree(TsString* s) {
-    TS_JOURNAL("String::~String", Released(s, HandleKind::String, Text));
-    if (Untrack(s, H().live.strings, HandleKind::String)) delete s;
+void StringFree(const TsHostTable* t, TsString* s) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "String::~String", Released(h, s, HandleKind::String, Text));
+    if (Untrack(h, s, h.live.strings, HandleKind::String)) delete s;
 }
 
 // ---- file names
 
-TsFilename* NewFilename(std::string path) { return Track(new TsFilename{std::move(path)}, H().live.filenames, HandleKind::Filename); }
-TsFilename* FilenameNew(const TsString* path) {
-    TS_JOURNAL("Filename::Filename", Q(Text(path)));
-    return NewFilename(Text(path));
+TsFilename* NewFilename(Host& h, std::string path) {
+    return Track(h, new TsFilename{std::move(path)}, h.live.filenames, HandleKind::Filename);
 }
-TsFilename* FilenameCopy(const TsFilename* f) {
-    TS_JOURNAL("Filename::operator=", Q(Path(f)));
-    return NewFilename(Path(f));
+TsFilename* FilenameNew(const TsHostTable* t, const TsString* path) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "Filename::Filename", Q(Text(path)));
+    return NewFilename(h, Text(path));
 }
-TsFilename* FilenameJoin(const TsFilename* folder, const TsFilename* name) {
-    TS_JOURNAL("Filename::operator+", Q(Path(folder)), Q(Path(name)));
+TsFilename* FilenameCopy(const TsHostTable* t, const TsFilename* f) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "Filename::operator=", Q(Path(f)));
+    return NewFilename(h, Path(f));
+}
+TsFilename* FilenameJoin(const TsHostTable* t, const TsFilename* folder, const TsFilename* name) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "Filename::operator+", Q(Path(folder)), Q(Path(name)));
     const std::string& a = Path(folder);
     const std::string& b = Path(name);
-    if (a.empty()) return NewFilename(b);
-    if (b.empty()) return NewFilename(a);
-    return NewFilename(a.back() == '/' || a.back() == '\\' ? a + b : a + "/" + b);
+    if (a.empty()) return NewFilename(h, b);
+    if (b.empty()) return NewFilename(h, a);
+    return NewFilename(h, a.back() == '/' || a.back() == '\\' ? a + b : a + "/" + b);
 }
-TsString* FilenameGetString(const TsFilename* f) {
-    TS_JOURNAL("Filename::GetString", Q(Path(f)));
-    if (H().HasFault(Fault::NoStringMemory)) return nullptr;
-    return Track(new TsString{Path(f)}, H().live.strings, HandleKind::String);
+TsString* FilenameGetString(const TsHostTable* t, const TsFilename* f) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "Filename::GetString", Q(Path(f)));
+    if (h.HasFault(Fault::NoStringMemory)) return nullptr;
+    return Track(h, new TsString{Path(f)}, h.live.strings, HandleKind::String);
 }
-void FilenameFree(TsFilename* f) {
-    TS_JOURNAL("Filename::~Filename", Released(f, HandleKind::Filename, Path));
-    if (Untrack(f, H().live.filenames, HandleKind::Filename)) delete f;
+void FilenameFree(const TsHostTable* t, TsFilename* f) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "Filename::~Filename", Released(h, f, HandleKind::Filename, Path));
+    if (Untrack(h, f, h.live.filenames, HandleKind::Filename)) delete f;
 }
 
 // ---- containers
 
-TsContainer* ContainerNew() {
-    TS_JOURNAL("BaseContainer::BaseContainer");
-    return Track(new TsContainer{}, H().live.containers, HandleKind::Container);
+TsContainer* ContainerNew(const TsHostTable* t) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "BaseContainer::BaseContainer");
+    return Track(h, new TsContainer{}, h.live.containers, HandleKind::Container);
 }
-void ContainerFree(TsContainer* c) {
-    TS_JOURNAL("BaseContainer::~BaseContainer");
-    if (Untrack(c, H().live.containers, HandleKind::Container)) delete c;
+void ContainerFree(const TsHostTable* t, TsContainer* c) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "BaseContainer::~BaseContainer");
+    if (Untrack(h, c, h.live.containers, HandleKind::Container)) delete c;
 }
-uint8_t ContainerGetBool(const TsContainer* c, int32_t key, uint8_t def) {
-    TS_JOURNAL("BaseContainer::GetBool", key, def != 0);
+uint8_t ContainerGetBool(const TsHostTable* t, const TsContainer* c, int32_t key, uint8_t def) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "BaseContainer::GetBool", key, def != 0);
     return C(c).GetBool(key, def != 0);
 }
-int32_t ContainerGetInt32(const TsContainer* c, int32_t key, int32_t def) {
-    TS_JOURNAL("BaseContainer::GetInt32", key, def);
+int32_t ContainerGetInt32(const TsHostTable* t, const TsContainer* c, int32_t key, int32_t def) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "BaseContainer::GetInt32", key, def);
     return C(c).GetInt32(key, def);
 }
-double ContainerGetFloat(const TsContainer* c, int32_t key, double def) {
-    TS_JOURNAL("BaseContainer::GetFloat", key, def);
+double ContainerGetFloat(const TsHostTable* t, const TsContainer* c, int32_t key, double def) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "BaseContainer::GetFloat", key, def);
     return C(c).GetFloat(key, def);
 }
-void ContainerSetBool(TsContainer* c, int32_t key, uint8_t v) {
-    TS_JOURNAL("BaseContainer::SetBool", key, v != 0);
+void ContainerSetBool(const TsHostTable* t, TsContainer* c, int32_t key, uint8_t v) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "BaseContainer::SetBool", key, v != 0);
     if (c) c->c.Set(key, Value::Bool(v != 0));
 }
-void ContainerSetInt32(TsContainer* c, int32_t key, int32_t v) {
-    TS_JOURNAL("BaseContainer::SetInt32", key, v);
+void ContainerSetInt32(const TsHostTable* t, TsContainer* c, int32_t key, int32_t v) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "BaseContainer::SetInt32", key, v);
     if (c) c->c.Set(key, Value::Int32(v));
 }
-void ContainerSetFloat(TsContainer* c, int32_t key, double v) {
-    TS_JOURNAL("BaseContainer::SetFloat", key, v);
+void ContainerSetFloat(const TsHostTable* t, TsContainer* c, int32_t key, double v) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "BaseContainer::SetFloat", key, v);
     if (c) c->c.Set(key, Value::Float(v));
 }
 
 // ---- resources
 
-TsResource* ResourceOpen(const TsFilename* folder) {
+TsResource* ResourceOpen(const TsHostTable* t, const TsFilename* folder) {
+    Host& h = Host::Of(t);
     const std::string& path = Path(folder);
-    TS_JOURNAL("GeResource::Init", Q(path));
-    if (H().HasFault(Fault::ResourceUnreadable) || path.empty() || !os::IsDirectory(path)) return nullptr;
+    TS_JOURNAL(h.journal, "GeResource::Init", Q(path));
+    if (h.HasFault(Fault::ResourceUnreadable) || path.empty() || !os::IsDirectory(path)) return nullptr;
     auto r = std::make_unique<TsResource>();
     r->folder = path;
     const std::string table = path + "/strings.str";
@@ -154,25 +173,27 @@ TsResource* ResourceOpen(const TsFilename* folder) {
         std::string error;
         if (!os::ReadFile(table, limits::kStringTable, text, error) ||
             !ParseStringTable(text, table, r->strings, error)) {
-            H().Print("host: resource not opened: " + error);
+            h.Print("host: resource not opened: " + error);
             return nullptr;
         }
         r->table = table;
     }
-    return Track(r.release(), H().live.resources, HandleKind::Resource);
+    return Track(h, r.release(), h.live.resources, HandleKind::Resource);
 }
-void ResourceFree(TsResource* r) {
-    TS_JOURNAL("GeResource::Free", Released(r, HandleKind::Resource, [](const TsResource* x) {
+void ResourceFree(const TsHostTable* t, TsResource* r) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "GeResource::Free", Released(h, r, HandleKind::Resource, [](const TsResource* x) {
                    return x ? x->folder : std::string();
                }));
-    if (Untrack(r, H().live.resources, HandleKind::Resource)) delete r;
+    if (Untrack(h, r, h.live.resources, HandleKind::Resource)) delete r;
 }
-TsString* ResourceLoadString(const TsResource* r, int32_t id) {
-    TS_JOURNAL("GeLoadString", id);
-    if (H().HasFault(Fault::NoStringMemory)) return nullptr;
+TsString* ResourceLoadString(const TsHostTable* t, const TsResource* r, int32_t id) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "GeLoadString", id);
+    if (h.HasFault(Fault::NoStringMemory)) return nullptr;
     std::string text;  // the host's default for a string it does not have: empty
-    if (r && !H().Owns(r, HandleKind::Resource))
-        H().Violation("GeLoadString was given a resource the host does not know");
+    if (r && !h.Owns(r, HandleKind::Resource))
+        h.Violation("GeLoadString was given a resource the host does not know");
     else if (r) {
         auto it = r->strings.find(id);
         if (it != r->strings.end()) {
@@ -180,29 +201,31 @@ TsString* ResourceLoadString(const TsResource* r, int32_t id) {
         } else if (!r->table.empty() && !r->reportedMissing) {
             // Once a table: an empty or incomplete one would otherwise show blank texts silently.
             r->reportedMissing = true;
-            H().Print("host: " + r->table + ": no string with ID " + std::to_string(id));
+            h.Print("host: " + r->table + ": no string with ID " + std::to_string(id));
         }
     }
-    return Track(new TsString{text}, H().live.strings, HandleKind::String);
+    return Track(h, new TsString{text}, h.live.strings, HandleKind::String);
 }
 
 // ---- bitmaps
 
-TsBitmap* BitmapAlloc() {
-    TS_JOURNAL("BaseBitmap::Alloc");
-    if (H().HasFault(Fault::NoBitmapMemory)) return nullptr;
-    return Track(new TsBitmap{}, H().live.bitmaps, HandleKind::Bitmap);
+TsBitmap* BitmapAlloc(const TsHostTable* t) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "BaseBitmap::Alloc");
+    if (h.HasFault(Fault::NoBitmapMemory)) return nullptr;
+    return Track(h, new TsBitmap{}, h.live.bitmaps, HandleKind::Bitmap);
 }
-int32_t BitmapInit(TsBitmap* b, const TsFilename* path) {
-    TS_JOURNAL("BaseBitmap::Init", Q(Path(path)));
+int32_t BitmapInit(const TsHostTable* t, TsBitmap* b, const TsFilename* path) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "BaseBitmap::Init", Q(Path(path)));
     if (!b) return TS_IMAGERESULT_FILEERROR;
     b->loaded = false;
-    if (H().HasFault(Fault::IconUnreadable)) return TS_IMAGERESULT_FILEERROR;
+    if (h.HasFault(Fault::IconUnreadable)) return TS_IMAGERESULT_FILEERROR;
     if (!os::PathExists(Path(path))) return TS_IMAGERESULT_NOTEXISTING;
     if (os::IsDirectory(Path(path))) return TS_IMAGERESULT_WRONGTYPE;  // the resource folder itself, when no name could be built
     std::string bytes, error;
     if (!os::ReadFile(Path(path), limits::kIconFile, bytes, error)) {
-        H().Print("host: bitmap not loaded: " + error);
+        h.Print("host: bitmap not loaded: " + error);
         return TS_IMAGERESULT_FILEERROR;
     }
     if (!os::DecodeTiffBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), b->image, error))
@@ -210,42 +233,47 @@ int32_t BitmapInit(TsBitmap* b, const TsFilename* path) {
     b->loaded = true;
     return TS_IMAGERESULT_OK;
 }
-void BitmapFree(TsBitmap* b) {
-    TS_JOURNAL("BaseBitmap::Free");
-    if (Untrack(b, H().live.bitmaps, HandleKind::Bitmap)) delete b;
+void BitmapFree(const TsHostTable* t, TsBitmap* b) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "BaseBitmap::Free");
+    if (Untrack(h, b, h.live.bitmaps, HandleKind::Bitmap)) delete b;
 }
 
 // ---- console and message boxes
 
-void GePrint(const TsString* line) {
-    TS_JOURNAL("GePrint", Q(Text(line)));
-    H().Print(Text(line));
+void GePrint(const TsHostTable* t, const TsString* line) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "GePrint", Q(Text(line)));
+    h.Print(Text(line));
 }
-int32_t GeMessageDialog(const TsString* text, int32_t flags) {
-    TS_JOURNAL("MessageDialog", Q(Text(text)), flags);
-    H().ShowMessageBox(Text(text), flags);
+int32_t GeMessageDialog(const TsHostTable* t, const TsString* text, int32_t flags) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "MessageDialog", Q(Text(text)), flags);
+    h.ShowMessageBox(Text(text), flags);
     return 1;
 }
 
 // ---- preferences
 
-const TsContainer* WorldGet(int32_t id) {
-    TS_JOURNAL("GetWorldPluginData", id);
-    return H().WorldDataView(id);
+const TsContainer* WorldGet(const TsHostTable* t, int32_t id) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "GetWorldPluginData", id);
+    return h.WorldDataView(id);
 }
-uint8_t WorldSet(int32_t id, const TsContainer* data, uint8_t add) {
-    TS_JOURNAL("SetWorldPluginData", id, add != 0);
-    if (!data) return false;
-    return H().StoreWorldData(id, data->c);
+uint8_t WorldSet(const TsHostTable* t, int32_t id, const TsContainer* data, uint8_t add) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "SetWorldPluginData", id, add != 0);
+    if (!data || h.HasFault(Fault::PrefsNotStored)) return false;
+    return h.StoreWorldData(id, data->c);
 }
 
 // ---- commands
 
-uint8_t RegisterCommand(const TsCommandPlugin* rec) {
+uint8_t RegisterCommand(const TsHostTable* t, const TsCommandPlugin* rec) {
+    Host& h = Host::Of(t);
     if (!rec) return false;
-    TS_JOURNAL("RegisterCommandPlugin", rec->id, Q(Text(rec->name)), rec->info, rec->icon ? "icon" : "none",
+    TS_JOURNAL(h.journal, "RegisterCommandPlugin", rec->id, Q(Text(rec->name)), rec->info, rec->icon ? "icon" : "none",
                Q(Text(rec->help)));
-    Host& h = H();
     if (h.HasFault(Fault::RegistrationRefused)) return false;
     if (rec->plugin_type != TS_PLUGINTYPE_COMMAND || !ts_api_is_compatible(rec->api_version) || !rec->object ||
         !rec->routes.destroy) {
@@ -258,22 +286,26 @@ uint8_t RegisterCommand(const TsCommandPlugin* rec) {
     }
     return h.AddCommand(*rec);
 }
-uint8_t IsCommandEnabled(int32_t id) {
-    TS_JOURNAL("IsCommandEnabled", id);
-    return H().CommandEnabled(id);
+uint8_t IsCommandEnabled(const TsHostTable* t, int32_t id) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "IsCommandEnabled", id);
+    return h.CommandEnabled(id);
 }
-uint8_t IsCommandChecked(int32_t id) {
-    TS_JOURNAL("IsCommandChecked", id);
-    return H().CommandChecked(id);
+uint8_t IsCommandChecked(const TsHostTable* t, int32_t id) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "IsCommandChecked", id);
+    return h.CommandChecked(id);
 }
-void EventAdd(int32_t flags) {
-    TS_JOURNAL("EventAdd", flags);
-    H().AddEvent();
+void EventAdd(const TsHostTable* t, int32_t flags) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "EventAdd", flags);
+    h.AddEvent();
 }
-uint8_t ExecuteFile(const TsFilename* path) {
-    TS_JOURNAL("GeExecuteFile", Q(Path(path)));
+uint8_t ExecuteFile(const TsHostTable* t, const TsFilename* path) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "GeExecuteFile", Q(Path(path)));
     const std::string& p = Path(path);
-    H().OpenFile(p);
+    h.OpenFile(p);
     return !p.empty() && os::PathExists(p);
 }
 

@@ -5,113 +5,114 @@
 namespace tshost {
 namespace {
 
-
-Host& H() { return Host::Current(); }
-// The host whose table this is: Host::Current() without the call, for the per-segment entry.
-Host* g_host = nullptr;
-Scene& S() { return Host::Current().scene; }
-
 // WHAT with its article: "an object", "a selection".
-void Unknown(const char* op, const char* what, const void* handle) {
+void Unknown(Host& h, const char* op, const char* what, const void* handle) {
     const std::string w = what;
     if (!handle)
-        H().Violation(std::string(op) + " was given a null " + w.substr(w.find(' ') + 1));
+        h.Violation(std::string(op) + " was given a null " + w.substr(w.find(' ') + 1));
     else
-        H().Violation(std::string(op) + " was given " + w + " the host does not know");
+        h.Violation(std::string(op) + " was given " + w + " the host does not know");
 }
 
 // Names as the journal writes them; nothing behind an unknown handle is read.
-std::string Name(const TsObject* o) {
+std::string Name(const Host& h, const TsObject* o) {
     if (!o) return "null";
-    return S().Knows(o) ? o->JournalName() : "unknown";
+    return h.scene.Knows(o) ? o->JournalName() : "unknown";
 }
-std::string SelectName(const TsSelect* s) {
+std::string SelectName(const Host& h, const TsSelect* s) {
     if (!s) return "null";
-    return S().KnowsSelect(s) ? s->owner->JournalName() : "unknown";
+    return h.scene.KnowsSelect(s) ? s->owner->JournalName() : "unknown";
 }
 
-bool Doc(const char* op, const TsDocument* d) {
-    if (S().IsDocument(d)) return true;
-    Unknown(op, "a document", d);
+bool Doc(Host& h, const char* op, const TsDocument* d) {
+    if (h.scene.IsDocument(d)) return true;
+    Unknown(h, op, "a document", d);
     return false;
 }
-bool Obj(const char* op, const TsObject* o) {
-    if (S().Knows(o)) return true;
-    Unknown(op, "an object", o);
+bool Obj(Host& h, const char* op, const TsObject* o) {
+    if (h.scene.Knows(o)) return true;
+    Unknown(h, op, "an object", o);
     return false;
 }
-bool Arr(const char* op, const TsAtomArray* a) {
-    if (S().KnowsArray(a)) return true;
-    Unknown(op, "an atom array", a);
+bool Arr(Host& h, const char* op, const TsAtomArray* a) {
+    if (h.scene.KnowsArray(a)) return true;
+    Unknown(h, op, "an atom array", a);
     return false;
 }
 
 // ---- the document
 
-TsDocument* GetActiveDocument() {
-    TS_JOURNAL("GetActiveDocument");
-    return S().ActiveDocument();
+TsDocument* GetActiveDocument(const TsHostTable* t) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "GetActiveDocument");
+    return h.PluginDocument();
 }
 
-uint8_t DocGetMode(const TsDocument* d, int32_t* out) {
-    TS_JOURNAL("BaseDocument::GetMode");
-    if (!Doc("BaseDocument::GetMode", d) || !out || H().HasFault(Fault::ModeUnreadable)) return false;
-    *out = S().Mode();
+uint8_t DocGetMode(const TsHostTable* t, const TsDocument* d, int32_t* out) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "BaseDocument::GetMode");
+    if (!Doc(h, "BaseDocument::GetMode", d) || !out || h.HasFault(Fault::ModeUnreadable)) return false;
+    *out = h.scene.Mode();
     return true;
 }
 
-void DocGetActiveObjects(TsDocument* d, TsAtomArray* out, int32_t flags) {
-    TS_JOURNAL("BaseDocument::GetActiveObjects", flags);
-    if (!Doc("BaseDocument::GetActiveObjects", d) || !Arr("BaseDocument::GetActiveObjects", out)) return;
-    out->entries = S().Active();
+void DocGetActiveObjects(const TsHostTable* t, TsDocument* d, TsAtomArray* out, int32_t flags) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "BaseDocument::GetActiveObjects", flags);
+    if (!Doc(h, "BaseDocument::GetActiveObjects", d) || !Arr(h, "BaseDocument::GetActiveObjects", out)) return;
+    out->entries = h.scene.Active();
 }
 
-uint8_t DocStartUndo(TsDocument* d) {
-    TS_JOURNAL("BaseDocument::StartUndo");
-    if (!Doc("BaseDocument::StartUndo", d)) return false;
-    return S().StartUndo();
+uint8_t DocStartUndo(const TsHostTable* t, TsDocument* d) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "BaseDocument::StartUndo");
+    if (!Doc(h, "BaseDocument::StartUndo", d)) return false;
+    return h.scene.StartUndo();
 }
 
-uint8_t DocEndUndo(TsDocument* d) {
-    TS_JOURNAL("BaseDocument::EndUndo");
-    if (!Doc("BaseDocument::EndUndo", d)) return false;
-    if (S().EndUndo()) return true;
-    H().Violation("BaseDocument::EndUndo without an open undo group");
+uint8_t DocEndUndo(const TsHostTable* t, TsDocument* d) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "BaseDocument::EndUndo");
+    if (!Doc(h, "BaseDocument::EndUndo", d)) return false;
+    if (h.scene.EndUndo()) return true;
+    h.Violation("BaseDocument::EndUndo without an open undo group");
     return false;
 }
 
-uint8_t DocAddUndo(TsDocument* d, int32_t type, TsObject* o, uint8_t allowFromThread) {
-    TS_JOURNAL("BaseDocument::AddUndo", type, Name(o), allowFromThread != 0);
-    if (!Doc("BaseDocument::AddUndo", d) || !Obj("BaseDocument::AddUndo", o)) return false;
-    if (S().OpenUndoGroups() == 0) {
-        H().Violation("BaseDocument::AddUndo outside an undo group");
+uint8_t DocAddUndo(const TsHostTable* t, TsDocument* d, int32_t type, TsObject* o, uint8_t allowFromThread) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "BaseDocument::AddUndo", type, Name(h, o), allowFromThread != 0);
+    if (!Doc(h, "BaseDocument::AddUndo", d) || !Obj(h, "BaseDocument::AddUndo", o)) return false;
+    if (h.scene.OpenUndoGroups() == 0) {
+        h.Violation("BaseDocument::AddUndo outside an undo group");
         return false;
     }
     // Only changes are modelled.
     if (type != TS_UNDOTYPE_CHANGE) return false;
-    return S().AddUndo(*o);
+    return h.scene.AddUndo(*o);
 }
 
-uint8_t DocAutoKey(TsDocument* d, TsObject* clone, TsObject* o, uint8_t recursive, uint8_t pos, uint8_t scale,
-                   uint8_t rot, uint8_t param, uint8_t pla) {
-    TS_JOURNAL("BaseDocument::AutoKey", Name(clone), Name(o), recursive != 0, pos != 0, scale != 0, rot != 0,
-               param != 0, pla != 0);
-    if (!Doc("BaseDocument::AutoKey", d)) return false;
-    Scene& s = S();
+uint8_t DocAutoKey(const TsHostTable* t, TsDocument* d, TsObject* clone, TsObject* o, uint8_t recursive,
+                   uint8_t pos, uint8_t scale, uint8_t rot, uint8_t param, uint8_t pla) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "BaseDocument::AutoKey", Name(h, clone), Name(h, o), recursive != 0, pos != 0, scale != 0,
+               rot != 0, param != 0, pla != 0);
+    if (!Doc(h, "BaseDocument::AutoKey", d)) return false;
+    Scene& s = h.scene;
     // The host takes the clone over here: it keys from it, then frees it.
-    const bool liveClone = s.IsLiveClone(clone) && H().Owns(clone, HandleKind::Clone);
+    const bool liveClone = s.IsLiveClone(clone) && h.Owns(clone, HandleKind::Clone);
     if (clone && !liveClone)
-        H().Violation("BaseDocument::AutoKey was handed a clone that was released already or never made");
+        h.Violation("BaseDocument::AutoKey was handed a clone that was released already or never made");
     const bool knownObject = s.Knows(o);
-    if (o && !knownObject) Unknown("BaseDocument::AutoKey", "an object", o);
-    AutoKeyCall call{Name(liveClone ? clone : nullptr), Name(knownObject ? o : nullptr), recursive != 0, pos != 0,
-                     scale != 0, rot != 0, param != 0, pla != 0};
+    if (o && !knownObject) Unknown(h, "BaseDocument::AutoKey", "an object", o);
+    AutoKeyCall call{Name(h, liveClone ? clone : nullptr), Name(h, knownObject ? o : nullptr), recursive != 0,
+                     pos != 0, scale != 0, rot != 0, param != 0, pla != 0};
     if (clone && !liveClone) call.clone = "unknown";
     if (o && !knownObject) call.object = "unknown";
     s.AutoKey(liveClone ? clone : nullptr, knownObject ? o : nullptr, call);
     if (liveClone) {
-        H().Release(clone, HandleKind::Clone);
-        --H().live.clones;
+        h.Release(clone, HandleKind::Clone);
+        --h.live.clones;
         s.ReleaseClone(clone);
     }
     return liveClone && knownObject;
@@ -119,111 +120,127 @@ uint8_t DocAutoKey(TsDocument* d, TsObject* clone, TsObject* o, uint8_t recursiv
 
 // ---- atom arrays
 
-TsAtomArray* AtomArrayAlloc() {
-    TS_JOURNAL("AtomArray::Alloc");
-    if (H().HasFault(Fault::NoAtomArray)) return nullptr;
-    TsAtomArray* a = S().NewArray();
-    H().Adopt(a, HandleKind::AtomArray);
-    ++H().live.atomArrays;
+TsAtomArray* AtomArrayAlloc(const TsHostTable* t) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "AtomArray::Alloc");
+    if (h.HasFault(Fault::NoAtomArray)) return nullptr;
+    TsAtomArray* a = h.scene.NewArray();
+    h.Adopt(a, HandleKind::AtomArray);
+    ++h.live.atomArrays;
     return a;
 }
 
-void AtomArrayFree(TsAtomArray* a) {
-    TS_JOURNAL("AtomArray::Free");
+void AtomArrayFree(const TsHostTable* t, TsAtomArray* a) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "AtomArray::Free");
     if (!a) return;
-    if (!H().Release(a, HandleKind::AtomArray)) return;
-    --H().live.atomArrays;
-    S().FreeArray(a);
+    if (!h.Release(a, HandleKind::AtomArray)) return;
+    --h.live.atomArrays;
+    h.scene.FreeArray(a);
 }
 
-int32_t AtomArrayGetCount(const TsAtomArray* a) {
-    TS_JOURNAL("AtomArray::GetCount");
-    if (!Arr("AtomArray::GetCount", a)) return 0;
+int32_t AtomArrayGetCount(const TsHostTable* t, const TsAtomArray* a) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "AtomArray::GetCount");
+    if (!Arr(h, "AtomArray::GetCount", a)) return 0;
     return int32_t(a->entries.size());
 }
 
-TsObject* AtomArrayGetIndex(const TsAtomArray* a, int32_t index) {
-    TS_JOURNAL("AtomArray::GetIndex", index);
-    if (!Arr("AtomArray::GetIndex", a)) return nullptr;
+TsObject* AtomArrayGetIndex(const TsHostTable* t, const TsAtomArray* a, int32_t index) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "AtomArray::GetIndex", index);
+    if (!Arr(h, "AtomArray::GetIndex", a)) return nullptr;
     if (index < 0 || size_t(index) >= a->entries.size()) return nullptr;
     return a->entries[size_t(index)];
 }
 
 // ---- atoms and objects
 
-TsObject* AtomGetClone(const TsObject* o, int32_t flags, void* alias) {
-    TS_JOURNAL("C4DAtom::GetClone", Name(o), flags, alias ? "alias" : "null");
-    if (!Obj("C4DAtom::GetClone", o) || H().HasFault(Fault::CloneNull)) return nullptr;
-    TsObject* c = S().Clone(*o);
-    H().Adopt(c, HandleKind::Clone);
-    ++H().live.clones;
+TsObject* AtomGetClone(const TsHostTable* t, const TsObject* o, int32_t flags, void* alias) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "C4DAtom::GetClone", Name(h, o), flags, alias ? "alias" : "null");
+    if (!Obj(h, "C4DAtom::GetClone", o) || h.HasFault(Fault::CloneNull)) return nullptr;
+    TsObject* c = h.scene.Clone(*o);
+    h.Adopt(c, HandleKind::Clone);
+    ++h.live.clones;
     return c;
 }
 
-uint8_t AtomMessage(TsObject* o, int32_t type, void* data) {
-    TS_JOURNAL("C4DAtom::Message", Name(o), type, data ? "data" : "null");
-    if (!Obj("C4DAtom::Message", o)) return false;
+uint8_t AtomMessage(const TsHostTable* t, TsObject* o, int32_t type, void* data) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "C4DAtom::Message", Name(h, o), type, data ? "data" : "null");
+    if (!Obj(h, "C4DAtom::Message", o)) return false;
     if (type == TS_MSG_UPDATE) ++o->updates;
     return true;
 }
 
-void GetVector(const char* op, const TsObject* o, TsVector TsObject::*v, TsVector* out) {
+void GetVector(Host& h, const char* op, const TsObject* o, TsVector TsObject::*v, TsVector* out) {
     if (!out) return;
-    *out = Obj(op, o) ? o->*v : TsVector{0, 0, 0};
+    *out = Obj(h, op, o) ? o->*v : TsVector{0, 0, 0};
 }
-void SetVector(const char* op, TsObject* o, TsVector TsObject::*v, const TsVector* in) {
-    if (Obj(op, o) && in) o->*v = *in;
+void SetVector(Host& h, const char* op, TsObject* o, TsVector TsObject::*v, const TsVector* in) {
+    if (Obj(h, op, o) && in) o->*v = *in;
 }
 
-void ObjectGetPos(const TsObject* o, TsVector* out) {
-    TS_JOURNAL("BaseObject::GetPos", Name(o));
-    GetVector("BaseObject::GetPos", o, &TsObject::pos, out);
+void ObjectGetPos(const TsHostTable* t, const TsObject* o, TsVector* out) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "BaseObject::GetPos", Name(h, o));
+    GetVector(h, "BaseObject::GetPos", o, &TsObject::pos, out);
 }
-void ObjectGetScale(const TsObject* o, TsVector* out) {
-    TS_JOURNAL("BaseObject::GetScale", Name(o));
-    GetVector("BaseObject::GetScale", o, &TsObject::scale, out);
+void ObjectGetScale(const TsHostTable* t, const TsObject* o, TsVector* out) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "BaseObject::GetScale", Name(h, o));
+    GetVector(h, "BaseObject::GetScale", o, &TsObject::scale, out);
 }
-void ObjectGetRot(const TsObject* o, TsVector* out) {
-    TS_JOURNAL("BaseObject::GetRot", Name(o));
-    GetVector("BaseObject::GetRot", o, &TsObject::rot, out);
+void ObjectGetRot(const TsHostTable* t, const TsObject* o, TsVector* out) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "BaseObject::GetRot", Name(h, o));
+    GetVector(h, "BaseObject::GetRot", o, &TsObject::rot, out);
 }
-void ObjectSetPos(TsObject* o, const TsVector* v) {
-    TS_JOURNAL("BaseObject::SetPos", Name(o), v ? v->x : 0.0, v ? v->y : 0.0, v ? v->z : 0.0);
-    SetVector("BaseObject::SetPos", o, &TsObject::pos, v);
+void ObjectSetPos(const TsHostTable* t, TsObject* o, const TsVector* v) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "BaseObject::SetPos", Name(h, o), v ? v->x : 0.0, v ? v->y : 0.0, v ? v->z : 0.0);
+    SetVector(h, "BaseObject::SetPos", o, &TsObject::pos, v);
 }
-void ObjectSetScale(TsObject* o, const TsVector* v) {
-    TS_JOURNAL("BaseObject::SetScale", Name(o), v ? v->x : 0.0, v ? v->y : 0.0, v ? v->z : 0.0);
-    SetVector("BaseObject::SetScale", o, &TsObject::scale, v);
+void ObjectSetScale(const TsHostTable* t, TsObject* o, const TsVector* v) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "BaseObject::SetScale", Name(h, o), v ? v->x : 0.0, v ? v->y : 0.0, v ? v->z : 0.0);
+    SetVector(h, "BaseObject::SetScale", o, &TsObject::scale, v);
 }
-void ObjectSetRot(TsObject* o, const TsVector* v) {
-    TS_JOURNAL("BaseObject::SetRot", Name(o), v ? v->x : 0.0, v ? v->y : 0.0, v ? v->z : 0.0);
-    SetVector("BaseObject::SetRot", o, &TsObject::rot, v);
+void ObjectSetRot(const TsHostTable* t, TsObject* o, const TsVector* v) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "BaseObject::SetRot", Name(h, o), v ? v->x : 0.0, v ? v->y : 0.0, v ? v->z : 0.0);
+    SetVector(h, "BaseObject::SetRot", o, &TsObject::rot, v);
 }
 
 // ---- points and selections
 
-TsVector* PointGetW(TsObject* o, int32_t tag, int32_t flags) {
-    TS_JOURNAL("PointObject::GetPointW", Name(o), tag, flags);
-    if (!Obj("PointObject::GetPointW", o) || !o->pointObject || tag != TS_TPOINT) return nullptr;
+TsVector* PointGetW(const TsHostTable* t, TsObject* o, int32_t tag, int32_t flags) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "PointObject::GetPointW", Name(h, o), tag, flags);
+    if (!Obj(h, "PointObject::GetPointW", o) || !o->pointObject || tag != TS_TPOINT) return nullptr;
     return o->PointData();
 }
 
-int32_t PointGetCount(const TsObject* o, int32_t tag) {
-    TS_JOURNAL("PointObject::GetPointCount", Name(o), tag);
-    if (!Obj("PointObject::GetPointCount", o) || !o->pointObject || tag != TS_TPOINT) return 0;
+int32_t PointGetCount(const TsHostTable* t, const TsObject* o, int32_t tag) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "PointObject::GetPointCount", Name(h, o), tag);
+    if (!Obj(h, "PointObject::GetPointCount", o) || !o->pointObject || tag != TS_TPOINT) return 0;
     return int32_t(o->points.size());
 }
 
-TsSelect* PointGetS(TsObject* o) {
-    TS_JOURNAL("PointObject::GetPointS", Name(o));
-    if (!Obj("PointObject::GetPointS", o) || !o->pointObject || !o->hasSelection) return nullptr;
+TsSelect* PointGetS(const TsHostTable* t, TsObject* o) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "PointObject::GetPointS", Name(h, o));
+    if (!Obj(h, "PointObject::GetPointS", o) || !o->pointObject || !o->hasSelection) return nullptr;
     return &o->selection;
 }
 
-int32_t SelectGetCount(const TsSelect* s) {
-    TS_JOURNAL("BaseSelect::GetCount", SelectName(s));
-    if (!S().KnowsSelect(s)) {
-        Unknown("BaseSelect::GetCount", "a selection", s);
+int32_t SelectGetCount(const TsHostTable* t, const TsSelect* s) {
+    Host& h = Host::Of(t);
+    TS_JOURNAL(h.journal, "BaseSelect::GetCount", SelectName(h, s));
+    if (!h.scene.KnowsSelect(s)) {
+        Unknown(h, "BaseSelect::GetCount", "a selection", s);
         return 0;
     }
     return s->Count();
@@ -243,28 +260,31 @@ inline bool Range(Host& h, const TsSelect* s, int32_t segment, int32_t max, int3
     return true;
 }
 
-[[gnu::noinline]] uint8_t SelectGetRangeSlow(const TsSelect* s, int32_t segment, int32_t max, int32_t* first,
-                                             int32_t* last) {
-    TS_JOURNAL("BaseSelect::GetRange", SelectName(s), segment, max);
-    if (!S().KnowsSelect(s)) {
-        Unknown("BaseSelect::GetRange", "a selection", s);
+[[gnu::noinline]] uint8_t SelectGetRangeSlow(Host& h, const TsSelect* s, int32_t segment, int32_t max,
+                                             int32_t* first, int32_t* last) {
+    TS_JOURNAL(h.journal, "BaseSelect::GetRange", SelectName(h, s), segment, max);
+    if (!h.scene.KnowsSelect(s)) {
+        Unknown(h, "BaseSelect::GetRange", "a selection", s);
         return false;
     }
-    return Range(H(), s, segment, max, first, last);
+    return Range(h, s, segment, max, first, last);
 }
 
-uint8_t SelectGetRange(const TsSelect* s, int32_t segment, int32_t max, int32_t* first, int32_t* last) {
-    Host& h = *g_host;
+uint8_t SelectGetRange(const TsHostTable* t, const TsSelect* s, int32_t segment, int32_t max, int32_t* first,
+                       int32_t* last) {
+    Host& h = Host::Of(t);
     if (h.journal.Active() || !h.scene.IsLastSelect(s)) [[unlikely]]
-        return SelectGetRangeSlow(s, segment, max, first, last);
+        return SelectGetRangeSlow(h, s, segment, max, first, last);
     ++h.journal.calls;  // what TS_JOURNAL counts when it records nothing
     return Range(h, s, segment, max, first, last);
 }
 
 }  // namespace
 
+// Beside get_active_document, which answers the same: the fault is the table's to ask.
+TsDocument* Host::PluginDocument() { return HasFault(Fault::NoActiveDocument) ? nullptr : scene.Document(); }
+
 void Host::FillSceneTable(TsHostTable& t) {
-    g_host = &Host::Current();
     t.get_active_document = GetActiveDocument;
     t.doc_get_mode = DocGetMode;
     t.doc_get_active_objects = DocGetActiveObjects;

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "window_fixture.h"
+#include "views.h"
 
 namespace tstest {
 namespace {
@@ -74,7 +75,7 @@ TEST_F(Window, AskCloseNeverRefusesAndClosingSavesNothing) {
         EXPECT_EQ(sent[1].message, TS_DLG_DESTROY_WINDOW);
         // The window is gone with its gadgets and menu bar; the GeDialog stays.
         EXPECT_EQ(host().dialogs.ActiveWindow(), nullptr);
-        EXPECT_EQ(host().dialogs.DescribeMenu(), std::vector<std::string>{"dialog closed"});
+        EXPECT_EQ(DescribeMenu(host().dialogs), std::vector<std::string>{"dialog closed"});
         EXPECT_EQ(host().live.dialogs, 1);
         EXPECT_EQ(host().journal.Entries().size(), 0u);
         EXPECT_EQ(host().WorldData(kCommandId), nullptr);

@@ -33,6 +33,7 @@ protected:
     std::unique_ptr<tshost::Host> host;
     TsFilename folder;
     int inits = 0;
+    TsHostTable newer{};  // kept by the plug-in until TearDown's end action, which calls through it
 };
 
 TEST_F(Entry, InitRefusesAnOldTableOrAMissingFolder) {
@@ -48,7 +49,7 @@ TEST_F(Entry, InitRefusesAnOldTableOrAMissingFolder) {
     EXPECT_TRUE(ts_table_is_compatible(Table()));
     EXPECT_EQ(Init(&smaller, &folder), -3);
     EXPECT_EQ(host->live.Total(), 0) << "a refused init keeps nothing";
-    TsHostTable newer = host->Table();
+    newer = host->Table();
     newer.api_version = 2024000;
     EXPECT_EQ(Init(&newer, &folder), 1);
 }

@@ -10,6 +10,7 @@
 #include "command_fixture.h"
 #include "readers/string_table.h"
 #include "util/numfmt.h"
+#include "views.h"
 
 namespace tstest {
 namespace {
@@ -39,7 +40,7 @@ protected:
     }
     // Changes a number gadget the way the host's own code would, without telling the dialog.
     void SetBehindTheDialog(int32_t id, int32_t value) {
-        host().Table().dialog_set_int32(host().dialogs.Active(), id, value, INT32_MIN, INT32_MAX, 1, 0, INT32_MIN,
+        host().Table().dialog_set_int32(&host().Table(), host().dialogs.Active(), id, value, INT32_MIN, INT32_MAX, 1, 0, INT32_MIN,
                                         INT32_MAX);
     }
 };
@@ -48,8 +49,8 @@ TEST_F(CommandFrame, AnIdWithoutACaseOnlyRunsTheFrame) {
     TsObject* cube = scene().AddObject("Cube", {1, 2, 3});
     scene().SetActive({cube});
     Click(5060);  // add undos on: still no undo step
-    const auto gadgets = host().dialogs.DescribeGadgets();
-    const auto menu = host().dialogs.DescribeMenu();
+    const auto gadgets = DescribeGadgets(host().dialogs);
+    const auto menu = DescribeMenu(host().dialogs);
     std::vector<std::string> frame = kPrologue;
     for (const auto& l : Epilogue()) frame.push_back(l);
     for (int32_t id : {5051, 5056, 5087, 5090, 5097, 5100, 5107, 10001, 10003, 10005, 10014, 0, -1}) {
@@ -59,8 +60,8 @@ TEST_F(CommandFrame, AnIdWithoutACaseOnlyRunsTheFrame) {
         EXPECT_EQ(Calls(), frame);
         EXPECT_EQ(CommandAnswers(), std::vector<bool>{true});
         EXPECT_EQ(host().EventCount(), 1);
-        EXPECT_EQ(host().dialogs.DescribeGadgets(), gadgets);
-        EXPECT_EQ(host().dialogs.DescribeMenu(), menu);
+        EXPECT_EQ(DescribeGadgets(host().dialogs), gadgets);
+        EXPECT_EQ(DescribeMenu(host().dialogs), menu);
         EXPECT_EQ(std::vector<double>({cube->pos.x, cube->pos.y, cube->pos.z}), std::vector<double>({1, 2, 3}));
         EXPECT_EQ(scene().UndoSteps(), 0u);
         EXPECT_TRUE(host().MessageBoxes().empty());
@@ -187,11 +188,11 @@ TEST_F(CommandFrame, AChooserValueOfNoEntryChangesNothingButStillHandsOver) {
     Set(10002, 10004);
     // The host's Set takes only an entry's value; the table's setter takes any.
     SetBehindTheDialog(10002, 20000);
-    const auto gadgets = host().dialogs.DescribeGadgets();
+    const auto gadgets = DescribeGadgets(host().dialogs);
     Fresh();
     Click(10002);
     EXPECT_EQ(CaseCalls(), std::vector<std::string>{"GeDialog::GetInt32 10002"});
-    EXPECT_EQ(host().dialogs.DescribeGadgets(), gadgets);  // captions and enabling as they were
+    EXPECT_EQ(DescribeGadgets(host().dialogs), gadgets);  // captions and enabling as they were
     EXPECT_EQ(G(10011).text, "Scale X");
 
     host().SetCommandChecked(12425, true);
@@ -522,7 +523,7 @@ TEST_F(CommandSettings, TheCheckBoxIsTakenIntoTheSettingAndShownInBoth) {
 
 TEST_F(CommandSettings, SupportAutokeyingTogglesTheOptionAndItsMarkOnly) {
     host().SetCommandChecked(12425, true);
-    const auto gadgets = host().dialogs.DescribeGadgets();
+    const auto gadgets = DescribeGadgets(host().dialogs);
     for (bool on : {false, true}) {
         SCOPED_TRACE(on);
         Fresh();
@@ -530,7 +531,7 @@ TEST_F(CommandSettings, SupportAutokeyingTogglesTheOptionAndItsMarkOnly) {
         EXPECT_EQ(CaseCalls(), std::vector<std::string>{std::string("GeDialog::MenuInitString 5057 true ") +
                                                         (on ? "true" : "false")});
         EXPECT_EQ(Checked(5057), on);
-        EXPECT_EQ(host().dialogs.DescribeGadgets(), gadgets);
+        EXPECT_EQ(DescribeGadgets(host().dialogs), gadgets);
         Stepped(&TsObject::pos);
         EXPECT_EQ(scene().HandOvers().size(), on ? 1u : 0u);
     }
@@ -575,7 +576,7 @@ TEST_F(CommandSettings, EachPresetSetsItsFieldAndSetting) {
             EXPECT_EQ(g.max, r.max);
             EXPECT_EQ(g.step, r.step);
             EXPECT_EQ(tshost::FourCCText(g.format), r.format);
-            EXPECT_EQ(tshost::DialogHost::ShownText(g), std::string(shown[i]) + r.unit);
+            EXPECT_EQ(tshost::ShownText(g), std::string(shown[i]) + r.unit);
             EXPECT_TRUE(SameBits(Stepped(r.vector), v));
         }
     }

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "window_fixture.h"
+#include "views.h"
 
 namespace fs = std::filesystem;
 
@@ -18,10 +19,10 @@ TEST_F(Window, MenuBarAsTheTableGivesIt) {
     Run();
     EXPECT_EQ(CallsOf(host(), kMenuOps), ExpectedMenuJournal());
     // Support Autokeying is on by default.
-    EXPECT_EQ(host().dialogs.DescribeMenu(), ExpectedMenu({5057}));
+    EXPECT_EQ(DescribeMenu(host().dialogs), ExpectedMenu({5057}));
     EXPECT_EQ(CountMenu(host(), MenuEntry::Kind::Item), 24u);
     EXPECT_EQ(CountMenu(host(), MenuEntry::Kind::Separator), 2u);
-    const auto menu = host().dialogs.DescribeMenu();
+    const auto menu = DescribeMenu(host().dialogs);
     EXPECT_EQ(menu[3], "  separator");  // the File menu ends with it
     EXPECT_EQ(menu[4], "menu \"Options\"");
     EXPECT_EQ(host().Console(), std::vector<std::string>{});
@@ -98,8 +99,8 @@ TEST_P(WindowLayout, AnswerConsoleMenuAndResource) {
 
     // The window stays open with the whole menu bar, and gadgets only from a layout.
     ASSERT_NE(host().dialogs.ActiveWindow(), nullptr);
-    EXPECT_EQ(host().dialogs.DescribeMenu(), ExpectedMenu({5057}));
-    EXPECT_EQ(host().dialogs.DescribeGadgets().size(), loaded ? 9u : 0u);
+    EXPECT_EQ(DescribeMenu(host().dialogs), ExpectedMenu({5057}));
+    EXPECT_EQ(DescribeGadgets(host().dialogs).size(), loaded ? 9u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, WindowLayout,
@@ -127,7 +128,7 @@ TEST_P(WindowReopen, BuildsLayoutAndMenuAnew) {
     EXPECT_EQ(Answers(TS_DLG_CREATE_LAYOUT).size(), 2u);
     EXPECT_EQ(host().journal.Count("GeDialog::LoadDialogResource"), 2u);
     EXPECT_EQ(host().journal.Count("GeDialog::MenuFlushAll"), 2u);
-    EXPECT_EQ(host().dialogs.DescribeMenu(), ExpectedMenu({5057}));
+    EXPECT_EQ(DescribeMenu(host().dialogs), ExpectedMenu({5057}));
     EXPECT_EQ(CountLines(host().Console(), kCouldNotLoad), missing ? 2u : 0u);
 }
 
@@ -147,7 +148,7 @@ TEST_F(Window, CheckMarksComeWithTheValuesNotTheLayout) {
         dialog().supportAutokey = c.autokey;
         std::vector<std::string> beforeValues;
         host().journal.onCall = [&](const tshost::JournalEntry& e) {
-            if (e.op == "GeDialog::InitValues") beforeValues = host().dialogs.DescribeMenu();
+            if (e.op == "GeDialog::InitValues") beforeValues = DescribeMenu(host().dialogs);
         };
         Fresh();
         Run();
@@ -156,7 +157,7 @@ TEST_F(Window, CheckMarksComeWithTheValuesNotTheLayout) {
         std::vector<int32_t> checked;
         if (c.autokey) checked.push_back(5057);
         if (c.addUndos) checked.push_back(5060);
-        EXPECT_EQ(host().dialogs.DescribeMenu(), ExpectedMenu(checked));
+        EXPECT_EQ(DescribeMenu(host().dialogs), ExpectedMenu(checked));
         EXPECT_EQ(G(10010).on, c.addUndos);
         EXPECT_EQ(host().dialogs.Close(), DialogHost::CloseResult::Closed);
     }
@@ -174,7 +175,7 @@ TEST_F(Window, RefusedInitValuesSetsNoGadget) {
     // The gadgets show the layout's values, the menu no marks.
     EXPECT_EQ(G(10006).value, 0.1);
     EXPECT_FALSE(G(10010).on);
-    EXPECT_EQ(host().dialogs.DescribeMenu(), ExpectedMenu({}));
+    EXPECT_EQ(DescribeMenu(host().dialogs), ExpectedMenu({}));
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 #include <limits>
 
 #include "window_fixture.h"
+#include "views.h"
 
 namespace tstest {
 namespace {
 
 using tshost::DialogHost;
+using tshost::ShownNumber;
+using tshost::ShownText;
 
 struct ModeCase {
     int32_t mode;
@@ -49,8 +52,8 @@ TEST_P(WindowRefresh, TwelveCallsThenTheFieldsOfTheMode) {
 
     for (int32_t field : {10006, 10007, 10008}) EXPECT_EQ(G(field).enabled, field == c.enabled) << field;
     EXPECT_EQ(G(10002).value, c.mode);
-    EXPECT_EQ(DialogHost::ShownText(G(10002)), c.label);
-    EXPECT_EQ(host().dialogs.DescribeMenu(), ExpectedMenu({5060}));
+    EXPECT_EQ(ShownText(G(10002)), c.label);
+    EXPECT_EQ(DescribeMenu(host().dialogs), ExpectedMenu({5060}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WindowRefresh,
@@ -98,16 +101,16 @@ TEST_F(Window, RotationFieldShowsDegrees) {
     Run();
     const tshost::Gadget& rot = G(10008);
     EXPECT_EQ(rot.value, 0.0017453292519943296);
-    EXPECT_EQ(DialogHost::ShownText(rot), "0.1\xc2\xb0");
-    EXPECT_EQ(DialogHost::ShownNumber(rot, rot.step), "0.1\xc2\xb0");  // it steps by 0.1 degree
+    EXPECT_EQ(ShownText(rot), "0.1\xc2\xb0");
+    EXPECT_EQ(ShownNumber(rot, rot.step), "0.1\xc2\xb0");  // it steps by 0.1 degree
     const char* shown[] = {"0.01", "0.02", "0.05", "0.1", "0.2", "0.5"};
     for (int i = 0; i < 6; ++i) {
         Click(5101 + i);
-        EXPECT_EQ(DialogHost::ShownText(G(10008)), std::string(shown[i]) + "\xc2\xb0");
+        EXPECT_EQ(ShownText(G(10008)), std::string(shown[i]) + "\xc2\xb0");
         EXPECT_EQ(G(10008).value, dialog().rotationStep);  // radians, as the field holds them
     }
     // The other formats show the number as it is.
-    EXPECT_EQ(DialogHost::ShownText(G(10006)), "0.1");
+    EXPECT_EQ(ShownText(G(10006)), "0.1");
 }
 
 TEST_F(Window, ReopenedAfterScaleShowsTheModeAndTheLayoutsCaptions) {
@@ -120,7 +123,7 @@ TEST_F(Window, ReopenedAfterScaleShowsTheModeAndTheLayoutsCaptions) {
     EXPECT_EQ(host().dialogs.Close(), DialogHost::CloseResult::Closed);
     Run();
     EXPECT_EQ(G(10002).value, 10004);
-    EXPECT_EQ(DialogHost::ShownText(G(10002)), "Scale");
+    EXPECT_EQ(ShownText(G(10002)), "Scale");
     EXPECT_FALSE(G(10006).enabled);
     EXPECT_TRUE(G(10007).enabled);
     EXPECT_FALSE(G(10008).enabled);

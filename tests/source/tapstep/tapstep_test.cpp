@@ -5,6 +5,7 @@
 
 #include "host_fixture.h"
 #include "window_fixture.h"
+#include "views.h"
 
 namespace fs = std::filesystem;
 
@@ -181,7 +182,7 @@ TEST_F(Window, RunAndRestoreOpenTheSameWindow) {
         EXPECT_EQ(win->pluginId, kCommandId);
         EXPECT_EQ(win->subId, 0);
         EXPECT_EQ(win->title, "Tap-Step");
-        EXPECT_EQ(host().dialogs.DescribeGadgets().size(), 9u);
+        EXPECT_EQ(DescribeGadgets(host().dialogs).size(), 9u);
         EXPECT_EQ(host().dialogs.Close(), DialogHost::CloseResult::Closed);
     }
 }

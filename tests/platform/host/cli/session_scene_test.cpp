@@ -163,9 +163,9 @@ TEST_F(SceneSession, BadLinesGetAnErrorAndChangeNothing) {
 // A violation of the contract is counted across restarts and reported once, at quit.
 TEST_F(SceneSession, ContractViolationsFailTheSessionAtQuit) {
     int fake = 0;
-    host().Table().atomarray_free(reinterpret_cast<TsAtomArray*>(&fake));
+    host().Table().atomarray_free(&host().Table(), reinterpret_cast<TsAtomArray*>(&fake));
     EXPECT_EQ(Run("restart\n"), 0) << err_.str();
-    host().Table().doc_end_undo(host().scene.Document());
+    host().Table().doc_end_undo(&host().Table(), host().scene.Document());
     EXPECT_EQ(out_.str(), "console: host: BaseDocument::EndUndo without an open undo group\n");
     EXPECT_EQ(session_.Quit(), tshost::Session::kContractViolated);
     EXPECT_EQ(err_.str(), "host: 2 contract violations; first: an atom array was released twice or was never made\n");

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "host_fixture.h"
+#include "views.h"
 
 namespace tstest {
 namespace {
@@ -38,7 +39,8 @@ public:
         static uint8_t Message(void* user, int32_t message, int32_t id, const TsContainer*) {
             Stub* s = static_cast<Stub*>(user);
             s->got.push_back({message, id});
-            if (message == TS_DLG_CREATE_LAYOUT) return s->test->T().dialog_load_resource(s->d, 1, s->test->res_, 0);
+            if (message == TS_DLG_CREATE_LAYOUT)
+                return s->test->T().dialog_load_resource(&s->test->T(), s->d, 1, s->test->res_, 0);
             if (message == TS_DLG_ASK_CLOSE) return s->refuseClose;
             return true;
         }
@@ -51,17 +53,17 @@ protected:
         std::filesystem::create_directories(dir_.path() + "/dialogs");
         WriteFile(dir_.path() + "/dialogs/test.dlg", kLayout);
         host_ = std::make_unique<Host>(Host::Options{});
-        TsString* path = T().string_from_utf8(dir_.path().data(), int32_t(dir_.path().size()));
-        TsFilename* folder = T().filename_new(path);
-        res_ = T().resource_open(folder);
-        T().filename_free(folder);
-        T().string_free(path);
+        TsString* path = T().string_from_utf8(&T(), dir_.path().data(), int32_t(dir_.path().size()));
+        TsFilename* folder = T().filename_new(&T(), path);
+        res_ = T().resource_open(&T(), folder);
+        T().filename_free(&T(), folder);
+        T().string_free(&T(), path);
         ASSERT_NE(res_, nullptr);
     }
     void TearDown() override {
         for (auto& s : stubs_)
-            if (s->d) T().dialog_free(s->d);
-        T().resource_free(res_);
+            if (s->d) T().dialog_free(&T(), s->d);
+        T().resource_free(&T(), res_);
         EXPECT_EQ(host_->live.Total(), 0) << host_->live.Describe();
         ExpectNoViolations(*host_);
     }
@@ -70,16 +72,16 @@ protected:
         stubs_.push_back(std::make_unique<Stub>());
         Stub& s = *stubs_.back();
         s.test = this;
-        s.d = T().dialog_new(&Stub::Message, &s);
+        s.d = T().dialog_new(&T(), &Stub::Message, &s);
         return s;
     }
     // A stub with its window open under plug-in ID 5.
     Stub& Opened() {
         Stub& s = NewStub();
-        EXPECT_TRUE(T().dialog_open(s.d, 20, 5, -1, -1, 0, 0, 0, 0));
+        EXPECT_TRUE(T().dialog_open(&T(), s.d, 20, 5, -1, -1, 0, 0, 0, 0));
         return s;
     }
-    TsString* Str(const std::string& s) { return T().string_from_utf8(s.data(), int32_t(s.size())); }
+    TsString* Str(const std::string& s) { return T().string_from_utf8(&T(), s.data(), int32_t(s.size())); }
     const tshost::Gadget& G(int32_t id) { return GadgetOf(*host_, id); }
 
     TempDir dir_;
@@ -98,30 +100,30 @@ TEST_F(HostDialogs, SettersAnswerForGadgetsOfTheirKind) {
         std::function<uint8_t()> call;
         bool answer;
     } cases[] = {
-        {"SetFloat field", [&] { return t.dialog_set_float(d, 10, 2, 0, 5, 1, 0, 0, 0, 0, 0); }, true},
-        {"SetFloat missing", [&] { return t.dialog_set_float(d, 99, 2, 0, 5, 1, 0, 0, 0, 0, 0); }, false},
-        {"SetFloat int field", [&] { return t.dialog_set_float(d, 11, 2, 0, 5, 1, 0, 0, 0, 0, 0); }, false},
-        {"SetInt32 int field", [&] { return t.dialog_set_int32(d, 11, 2, 1, 9, 1, 0, 0, 0); }, true},
-        {"SetInt32 chooser", [&] { return t.dialog_set_int32(d, 12, 1, 0, 9, 1, 0, 0, 0); }, true},
-        {"SetInt32 float field", [&] { return t.dialog_set_int32(d, 10, 2, 0, 5, 1, 0, 0, 0); }, false},
-        {"SetBool check", [&] { return t.dialog_set_bool(d, 13, 1, 0); }, true},
-        {"SetBool button", [&] { return t.dialog_set_bool(d, 14, 1, 0); }, false},
-        {"SetString button", [&] { return t.dialog_set_string(d, 14, text, 0, 0); }, true},
-        {"SetString text", [&] { return t.dialog_set_string(d, 15, text, 0, 0); }, true},
-        {"SetString field", [&] { return t.dialog_set_string(d, 10, text, 0, 0); }, false},
-        {"Enable text", [&] { return t.dialog_enable(d, 15, 0); }, true},
-        {"Enable missing", [&] { return t.dialog_enable(d, 99, 0); }, false},
-        {"Enable no ID", [&] { return t.dialog_enable(d, 0, 0); }, false},
+        {"SetFloat field", [&] { return t.dialog_set_float(&t, d, 10, 2, 0, 5, 1, 0, 0, 0, 0, 0); }, true},
+        {"SetFloat missing", [&] { return t.dialog_set_float(&t, d, 99, 2, 0, 5, 1, 0, 0, 0, 0, 0); }, false},
+        {"SetFloat int field", [&] { return t.dialog_set_float(&t, d, 11, 2, 0, 5, 1, 0, 0, 0, 0, 0); }, false},
+        {"SetInt32 int field", [&] { return t.dialog_set_int32(&t, d, 11, 2, 1, 9, 1, 0, 0, 0); }, true},
+        {"SetInt32 chooser", [&] { return t.dialog_set_int32(&t, d, 12, 1, 0, 9, 1, 0, 0, 0); }, true},
+        {"SetInt32 float field", [&] { return t.dialog_set_int32(&t, d, 10, 2, 0, 5, 1, 0, 0, 0); }, false},
+        {"SetBool check", [&] { return t.dialog_set_bool(&t, d, 13, 1, 0); }, true},
+        {"SetBool button", [&] { return t.dialog_set_bool(&t, d, 14, 1, 0); }, false},
+        {"SetString button", [&] { return t.dialog_set_string(&t, d, 14, text, 0, 0); }, true},
+        {"SetString text", [&] { return t.dialog_set_string(&t, d, 15, text, 0, 0); }, true},
+        {"SetString field", [&] { return t.dialog_set_string(&t, d, 10, text, 0, 0); }, false},
+        {"Enable text", [&] { return t.dialog_enable(&t, d, 15, 0); }, true},
+        {"Enable missing", [&] { return t.dialog_enable(&t, d, 99, 0); }, false},
+        {"Enable no ID", [&] { return t.dialog_enable(&t, d, 0, 0); }, false},
     };
     for (const auto& c : cases) EXPECT_EQ(c.call() != 0, c.answer) << c.name;
     EXPECT_EQ(G(14).text, "New");
     EXPECT_EQ(G(10).value, 2);
     EXPECT_FALSE(G(15).enabled);
-    T().string_free(text);
+    T().string_free(&T(), text);
 
     EXPECT_EQ(host_->dialogs.Close(), DialogHost::CloseResult::Closed);
-    EXPECT_FALSE(t.dialog_set_float(d, 10, 2, 0, 5, 1, 0, 0, 0, 0, 0));
-    EXPECT_FALSE(t.dialog_init_values(d));
+    EXPECT_FALSE(t.dialog_set_float(&t, d, 10, 2, 0, 5, 1, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(t.dialog_init_values(&t, d));
 }
 
 TEST_F(HostDialogs, FieldsClampButKeepTheLimitsPassed) {
@@ -139,7 +141,7 @@ TEST_F(HostDialogs, FieldsClampButKeepTheLimitsPassed) {
     Stub& s = Opened();
     for (const auto& c : floats) {
         SCOPED_TRACE(std::to_string(c.value) + " in " + std::to_string(c.min) + " " + std::to_string(c.max));
-        ASSERT_TRUE(T().dialog_set_float(s.d, 10, c.value, c.min, c.max, 0.25, TS_FORMAT_DEGREE, 0, 0, 0, 0));
+        ASSERT_TRUE(T().dialog_set_float(&T(), s.d, 10, c.value, c.min, c.max, 0.25, TS_FORMAT_DEGREE, 0, 0, 0, 0));
         EXPECT_EQ(G(10).value, c.held);
         EXPECT_EQ(std::isnan(G(10).min), std::isnan(c.min));
         if (!std::isnan(c.min)) EXPECT_EQ(G(10).min, c.min);
@@ -147,20 +149,20 @@ TEST_F(HostDialogs, FieldsClampButKeepTheLimitsPassed) {
         EXPECT_EQ(G(10).step, 0.25);
         EXPECT_EQ(G(10).format, TS_FORMAT_DEGREE);
     }
-    ASSERT_TRUE(T().dialog_set_int32(s.d, 11, 50, 1, 9, 2, 0, 0, 0));
+    ASSERT_TRUE(T().dialog_set_int32(&T(), s.d, 11, 50, 1, 9, 2, 0, 0, 0));
     EXPECT_EQ(G(11).value, 9);
     EXPECT_EQ(G(11).step, 2);
-    ASSERT_TRUE(T().dialog_set_int32(s.d, 11, INT32_MIN, 1, 9, 1, 0, 0, 0));
+    ASSERT_TRUE(T().dialog_set_int32(&T(), s.d, 11, INT32_MIN, 1, 9, 1, 0, 0, 0));
     EXPECT_EQ(G(11).value, 1);
 
     // A chooser holds a value of no entry and shows none.
-    ASSERT_TRUE(T().dialog_set_int32(s.d, 12, 7, INT32_MIN, INT32_MAX, 1, 0, 0, 0));
+    ASSERT_TRUE(T().dialog_set_int32(&T(), s.d, 12, 7, INT32_MIN, INT32_MAX, 1, 0, 0, 0));
     int32_t read = 0;
-    ASSERT_TRUE(T().dialog_get_int32(s.d, 12, &read));
+    ASSERT_TRUE(T().dialog_get_int32(&T(), s.d, 12, &read));
     EXPECT_EQ(read, 7);
-    EXPECT_EQ(DialogHost::ShownText(G(12)), "");
-    ASSERT_TRUE(T().dialog_set_int32(s.d, 12, 1, INT32_MIN, INT32_MAX, 1, 0, 0, 0));
-    EXPECT_EQ(DialogHost::ShownText(G(12)), "One");
+    EXPECT_EQ(ShownText(G(12)), "");
+    ASSERT_TRUE(T().dialog_set_int32(&T(), s.d, 12, 1, INT32_MIN, INT32_MAX, 1, 0, 0, 0));
+    EXPECT_EQ(ShownText(G(12)), "One");
 }
 
 TEST_F(HostDialogs, ReadsAnswerTheValueOrLeaveTheDestination) {
@@ -168,20 +170,20 @@ TEST_F(HostDialogs, ReadsAnswerTheValueOrLeaveTheDestination) {
     double f = -9;
     int32_t i = -9;
     uint8_t b = 9;
-    EXPECT_TRUE(T().dialog_get_float(s.d, 10, &f));
+    EXPECT_TRUE(T().dialog_get_float(&T(), s.d, 10, &f));
     EXPECT_EQ(f, 1);
-    EXPECT_TRUE(T().dialog_get_int32(s.d, 11, &i));
+    EXPECT_TRUE(T().dialog_get_int32(&T(), s.d, 11, &i));
     EXPECT_EQ(i, 3);
-    EXPECT_TRUE(T().dialog_get_bool(s.d, 13, &b));
+    EXPECT_TRUE(T().dialog_get_bool(&T(), s.d, 13, &b));
     EXPECT_EQ(b, 0);
 
     auto untouched = [&](const char* why) {
         f = -9;
         i = -9;
         b = 9;
-        EXPECT_FALSE(T().dialog_get_float(s.d, 10, &f)) << why;
-        EXPECT_FALSE(T().dialog_get_int32(s.d, 11, &i)) << why;
-        EXPECT_FALSE(T().dialog_get_bool(s.d, 13, &b)) << why;
+        EXPECT_FALSE(T().dialog_get_float(&T(), s.d, 10, &f)) << why;
+        EXPECT_FALSE(T().dialog_get_int32(&T(), s.d, 11, &i)) << why;
+        EXPECT_FALSE(T().dialog_get_bool(&T(), s.d, 13, &b)) << why;
         EXPECT_EQ(f, -9) << why;
         EXPECT_EQ(i, -9) << why;
         EXPECT_EQ(b, 9) << why;
@@ -191,9 +193,9 @@ TEST_F(HostDialogs, ReadsAnswerTheValueOrLeaveTheDestination) {
     host_->SetFault(Fault::GadgetReadFails, false);
 
     // Missing gadgets and gadgets of another kind answer false too.
-    EXPECT_FALSE(T().dialog_get_float(s.d, 11, &f));
-    EXPECT_FALSE(T().dialog_get_int32(s.d, 99, &i));
-    EXPECT_FALSE(T().dialog_get_bool(s.d, 14, &b));
+    EXPECT_FALSE(T().dialog_get_float(&T(), s.d, 11, &f));
+    EXPECT_FALSE(T().dialog_get_int32(&T(), s.d, 99, &i));
+    EXPECT_FALSE(T().dialog_get_bool(&T(), s.d, 14, &b));
     EXPECT_EQ(f, -9);
     EXPECT_EQ(i, -9);
     EXPECT_EQ(b, 9);
@@ -245,17 +247,17 @@ TEST_F(HostDialogs, MenuBarTreeAndUnbalancedBuilds) {
         for (const Step& st : c.steps) {
             TsString* text = Str(st.text);
             switch (st.op) {
-                case Begin: T().menu_sub_begin(s.d, text); break;
-                case Add: T().menu_add_string(s.d, st.id, text); break;
-                case Sep: T().menu_add_separator(s.d, text); break;
-                case End: T().menu_sub_end(s.d); break;
-                case Finish: T().menu_finished(s.d); break;
-                case Flush: T().menu_flush_all(s.d); break;
-                case Init: T().menu_init_string(s.d, st.id, st.enabled, st.checked); break;
+                case Begin: T().menu_sub_begin(&T(), s.d, text); break;
+                case Add: T().menu_add_string(&T(), s.d, st.id, text); break;
+                case Sep: T().menu_add_separator(&T(), s.d, text); break;
+                case End: T().menu_sub_end(&T(), s.d); break;
+                case Finish: T().menu_finished(&T(), s.d); break;
+                case Flush: T().menu_flush_all(&T(), s.d); break;
+                case Init: T().menu_init_string(&T(), s.d, st.id, st.enabled, st.checked); break;
             }
-            T().string_free(text);
+            T().string_free(&T(), text);
         }
-        EXPECT_EQ(host_->dialogs.DescribeMenu(), c.menu);
+        EXPECT_EQ(DescribeMenu(host_->dialogs), c.menu);
         EXPECT_EQ(host_->Console(), c.console);
         ExpectViolations(*host_, long(c.console.size()), c.console.empty() ? "" : c.console[0].substr(6));
         EXPECT_EQ(host_->dialogs.Close(), DialogHost::CloseResult::Closed);
@@ -264,53 +266,53 @@ TEST_F(HostDialogs, MenuBarTreeAndUnbalancedBuilds) {
 
 TEST_F(HostDialogs, KeyboardStateHoldsTheQualifiers) {
     Stub& s = NewStub();  // no window needed
-    TsContainer* state = T().container_new();
+    TsContainer* state = T().container_new(&T());
     host_->SetQualifiers(1 | 4);
-    EXPECT_FALSE(T().dialog_get_input_state(s.d, TS_FOURCC('m', 'o', 'u', 's'), TS_INPUT_CHANNEL,
+    EXPECT_FALSE(T().dialog_get_input_state(&T(), s.d, TS_FOURCC('m', 'o', 'u', 's'), TS_INPUT_CHANNEL,
                                             state));
-    EXPECT_EQ(T().container_get_int32(state, TS_INPUT_QUALIFIER, -1), -1);
-    EXPECT_TRUE(T().dialog_get_input_state(s.d, TS_INPUT_KEYBOARD,
+    EXPECT_EQ(T().container_get_int32(&T(), state, TS_INPUT_QUALIFIER, -1), -1);
+    EXPECT_TRUE(T().dialog_get_input_state(&T(), s.d, TS_INPUT_KEYBOARD,
                                            TS_INPUT_CHANNEL, state));
-    EXPECT_EQ(T().container_get_int32(state, TS_INPUT_QUALIFIER, -1), 5);
+    EXPECT_EQ(T().container_get_int32(&T(), state, TS_INPUT_QUALIFIER, -1), 5);
     EXPECT_EQ(CallsOf(*host_, {"GeDialog::GetInputState"}),
               (std::vector<std::string>{"GeDialog::GetInputState mous ipca", "GeDialog::GetInputState keyb ipca"}));
-    T().container_free(state);
+    T().container_free(&T(), state);
 }
 
 TEST_F(HostDialogs, WindowsOpenOnceUnderTheirKey) {
     Stub& a = NewStub();
-    EXPECT_FALSE(T().dialog_open(a.d, 10, 5, -1, -1, 0, 0, 0, 0));
+    EXPECT_FALSE(T().dialog_open(&T(), a.d, 10, 5, -1, -1, 0, 0, 0, 0));
     EXPECT_EQ(host_->Console(),
               std::vector<std::string>{"host: GeDialog::Open: this host opens dialogs of type 20 (asynchronous) only, not 10"});
     EXPECT_TRUE(a.got.empty());
 
-    EXPECT_TRUE(T().dialog_open(a.d, 20, 5, -1, -1, 0, 0, 0, 0));
+    EXPECT_TRUE(T().dialog_open(&T(), a.d, 20, 5, -1, -1, 0, 0, 0, 0));
     using Got = std::vector<std::pair<int32_t, int32_t>>;
     EXPECT_EQ(a.got, (Got{{TS_DLG_CREATE_LAYOUT, 0}, {TS_DLG_INIT_VALUES, 0}}));
-    EXPECT_TRUE(T().dialog_open(a.d, 20, 5, -1, -1, 0, 0, 0, 0));
-    EXPECT_TRUE(T().dialog_restore_layout(a.d, 5, 0, &a));
+    EXPECT_TRUE(T().dialog_open(&T(), a.d, 20, 5, -1, -1, 0, 0, 0, 0));
+    EXPECT_TRUE(T().dialog_restore_layout(&T(), a.d, 5, 0, &a));
     EXPECT_EQ(a.got.size(), 2u);  // open already: nothing built again
 
     Stub& b = NewStub();
     host_->ClearOutput();
-    EXPECT_FALSE(T().dialog_open(b.d, 20, 5, -1, -1, 0, 0, 0, 0));
+    EXPECT_FALSE(T().dialog_open(&T(), b.d, 20, 5, -1, -1, 0, 0, 0, 0));
     EXPECT_EQ(host_->Console(),
               std::vector<std::string>{"host: a window of another dialog is open under plug-in ID 5, sub-ID 0"});
-    EXPECT_FALSE(T().dialog_restore_layout(b.d, 6, 0, nullptr));
+    EXPECT_FALSE(T().dialog_restore_layout(&T(), b.d, 6, 0, nullptr));
     EXPECT_TRUE(b.got.empty());
-    EXPECT_TRUE(T().dialog_restore_layout(b.d, 5, 1, &b));
+    EXPECT_TRUE(T().dialog_restore_layout(&T(), b.d, 5, 1, &b));
     EXPECT_EQ(host_->dialogs.Active(), b.d);
     EXPECT_EQ(host_->dialogs.FindWindow(5, 0), a.d);
 
     // Freed with its window open: no message, and the other window is the active one again.
     a.got.clear();
-    T().dialog_free(a.d);
+    T().dialog_free(&T(), a.d);
     a.d = nullptr;
     EXPECT_TRUE(a.got.empty());
     EXPECT_EQ(host_->live.dialogs, 1);
-    T().dialog_free(b.d);
+    T().dialog_free(&T(), b.d);
     host_->ClearOutput();
-    T().dialog_free(b.d);
+    T().dialog_free(&T(), b.d);
     b.d = nullptr;
     EXPECT_EQ(host_->Console(), std::vector<std::string>{"host: a dialog was released twice or was never made"});
     EXPECT_EQ(host_->dialogs.Active(), nullptr);
@@ -323,7 +325,7 @@ TEST_F(HostDialogs, ArtistClicksSetsAndCloses) {
     std::string error;
     using Got = std::pair<int32_t, int32_t>;
     // Any ID reaches the dialog, also one of no gadget and one of a disabled gadget.
-    ASSERT_TRUE(T().dialog_enable(s.d, 14, 0));
+    ASSERT_TRUE(T().dialog_enable(&T(), s.d, 14, 0));
     for (int32_t id : {4242, 14}) {
         s.got.clear();
         EXPECT_TRUE(host_->dialogs.Click(id, error));
@@ -345,7 +347,7 @@ TEST_F(HostDialogs, ArtistClicksSetsAndCloses) {
     ASSERT_TRUE(host_->dialogs.Set(13, 1, error));
     EXPECT_TRUE(G(13).on);
 
-    ASSERT_TRUE(T().dialog_enable(s.d, 11, 0));
+    ASSERT_TRUE(T().dialog_enable(&T(), s.d, 11, 0));
     const struct {
         int32_t id;
         double value;
@@ -363,10 +365,10 @@ TEST_F(HostDialogs, ArtistClicksSetsAndCloses) {
         EXPECT_EQ(error, c.error);
         EXPECT_TRUE(s.got.empty());
     }
-    ASSERT_TRUE(T().dialog_enable(s.d, 11, 1));
+    ASSERT_TRUE(T().dialog_enable(&T(), s.d, 11, 1));
     EXPECT_FALSE(host_->dialogs.Set(11, 2.5, error));
     EXPECT_EQ(error, "int 11 takes a whole Int32, not 2.5");
-    ASSERT_TRUE(T().dialog_enable(s.d, 14, 1));
+    ASSERT_TRUE(T().dialog_enable(&T(), s.d, 14, 1));
     EXPECT_FALSE(host_->dialogs.Set(14, 1, error));
     EXPECT_EQ(error, "button 14 takes no value: click it");
 
@@ -389,11 +391,11 @@ TEST_F(HostDialogs, JournalNamesFormatsAndTexts) {
     Stub& s = Opened();
     host_->journal.Clear();
     TsString* caption = Str("Tap X");
-    T().dialog_set_float(s.d, 10, 0.1, -1, 1, 0.5, TS_FORMAT_DEGREE, 0, 0, 0, 1);
-    T().dialog_set_float(s.d, 10, 0.1, -1, 1, 0.5, 12345, 0, 0, 1, 0);
-    T().dialog_set_string(s.d, 14, caption, 0, 0);
-    T().dialog_load_resource(s.d, 1, nullptr, 0);
-    T().string_free(caption);
+    T().dialog_set_float(&T(), s.d, 10, 0.1, -1, 1, 0.5, TS_FORMAT_DEGREE, 0, 0, 0, 1);
+    T().dialog_set_float(&T(), s.d, 10, 0.1, -1, 1, 0.5, 12345, 0, 0, 1, 0);
+    T().dialog_set_string(&T(), s.d, 14, caption, 0, 0);
+    T().dialog_load_resource(&T(), s.d, 1, nullptr, 0);
+    T().string_free(&T(), caption);
     EXPECT_EQ(CallsOf(*host_, {"GeDialog::SetFloat", "GeDialog::SetString", "GeDialog::LoadDialogResource"}),
               (std::vector<std::string>{"GeDialog::SetFloat 10 0.1 -1 1 0.5 fdgr 0 0 false true",
                                         "GeDialog::SetFloat 10 0.1 -1 1 0.5 12345 0 0 true false",

@@ -54,7 +54,7 @@ TEST_F(SceneModel, SelectionIsASetOfIndices) {
     auto handedOut = [&](const TsSelect& s) {
         std::vector<Segment> got;
         int32_t a = 0, b = 0;
-        for (int32_t i = 0; t().select_get_range(&s, i, highest, &a, &b); ++i) got.push_back({a, b});
+        for (int32_t i = 0; t().select_get_range(&t(), &s, i, highest, &a, &b); ++i) got.push_back({a, b});
         return got;
     };
     auto text = [](const std::vector<Segment>& v) {
@@ -154,11 +154,11 @@ TEST_F(SceneModel, AutoKeyKeysWhatChanged) {
         SCOPED_TRACE(c.what);
         scene().Clear();
         TsObject* o = scene().AddPointObject("M", {{0, 0, 0}, {1, 1, 1}});
-        TsObject* clone = t().atom_get_clone(o, 4, nullptr);
+        TsObject* clone = t().atom_get_clone(&t(), o, 4, nullptr);
         ASSERT_NE(clone, nullptr);
         EXPECT_EQ(host().live.clones, 1);
         c.change(*o);
-        t().doc_autokey(doc(), clone, o, false, c.pos, c.scale, c.rot, c.param, c.pla);
+        t().doc_autokey(&t(), doc(), clone, o, false, c.pos, c.scale, c.rot, c.param, c.pla);
         std::vector<std::string> keys;
         for (const auto& k : scene().Keys()) keys.push_back(k.channel + " " + tshost::FormatNumber(k.value));
         EXPECT_EQ(keys, c.keys);
@@ -177,13 +177,13 @@ TEST_F(SceneModel, FaultsMakeTheirAnswersFail) {
         Fault fault;
         std::function<bool()> fails;
     } cases[] = {
-        {Fault::NoActiveDocument, [&] { return t().get_active_document() == nullptr; }},
-        {Fault::ModeUnreadable, [&] { int32_t mode = 0; return !t().doc_get_mode(doc(), &mode); }},
-        {Fault::NoAtomArray, [&] { return (array = t().atomarray_alloc()) == nullptr; }},
-        {Fault::CloneNull, [&] { return (clone = t().atom_get_clone(m, 4, nullptr)) == nullptr; }},
+        {Fault::NoActiveDocument, [&] { return t().get_active_document(&t()) == nullptr; }},
+        {Fault::ModeUnreadable, [&] { int32_t mode = 0; return !t().doc_get_mode(&t(), doc(), &mode); }},
+        {Fault::NoAtomArray, [&] { return (array = t().atomarray_alloc(&t())) == nullptr; }},
+        {Fault::CloneNull, [&] { return (clone = t().atom_get_clone(&t(), m, 4, nullptr)) == nullptr; }},
         {Fault::GetRangeFalse, [&] {
              int32_t a = -1, b = -1;
-             return !t().select_get_range(&m->selection, 0, 2147483647, &a, &b) && a == -1 && b == -1;
+             return !t().select_get_range(&t(), &m->selection, 0, 2147483647, &a, &b) && a == -1 && b == -1;
          }},
     };
     for (const Case& c : cases) {
@@ -194,8 +194,8 @@ TEST_F(SceneModel, FaultsMakeTheirAnswersFail) {
     }
     EXPECT_EQ(host().live.atomArrays, 1);
     EXPECT_EQ(host().live.clones, 1);
-    t().atomarray_free(array);
-    t().doc_autokey(doc(), clone, m, false, true, true, true, false, true);
+    t().atomarray_free(&t(), array);
+    t().doc_autokey(&t(), doc(), clone, m, false, true, true, true, false, true);
     EXPECT_EQ(host().live.Total(), 0);
     EXPECT_TRUE(host().Console().empty());
 }
@@ -203,13 +203,13 @@ TEST_F(SceneModel, FaultsMakeTheirAnswersFail) {
 TEST_F(SceneModel, RangesAreCutAtTheMaximum) {
     TsObject* m = scene().AddPointObject("M", {}, {{3, 100}, {105, 106}});
     int32_t a = 0, b = 0;
-    EXPECT_TRUE(t().select_get_range(&m->selection, 0, 50, &a, &b));
+    EXPECT_TRUE(t().select_get_range(&t(), &m->selection, 0, 50, &a, &b));
     EXPECT_EQ(a, 3);
     EXPECT_EQ(b, 49);
-    EXPECT_TRUE(t().select_get_range(&m->selection, 1, 2147483647, &a, &b));
+    EXPECT_TRUE(t().select_get_range(&t(), &m->selection, 1, 2147483647, &a, &b));
     EXPECT_EQ(b, 106);
-    EXPECT_FALSE(t().select_get_range(&m->selection, 2, 2147483647, &a, &b));
-    EXPECT_FALSE(t().select_get_range(&m->selection, -1, 2147483647, &a, &b));
+    EXPECT_FALSE(t().select_get_range(&t(), &m->selection, 2, 2147483647, &a, &b));
+    EXPECT_FALSE(t().select_get_range(&t(), &m->selection, -1, 2147483647, &a, &b));
 }
 
 // A handle the host did not make, or made and took back, gets a console line, not a crash.
@@ -223,89 +223,89 @@ TEST_F(SceneModel, MisusedHandlesAreReported) {
     } cases[] = {
         {"an atom array freed twice",
          [&] {
-             TsAtomArray* a = t().atomarray_alloc();
-             t().atomarray_free(a);
-             t().atomarray_free(a);
+             TsAtomArray* a = t().atomarray_alloc(&t());
+             t().atomarray_free(&t(), a);
+             t().atomarray_free(&t(), a);
          },
          "host: an atom array was released twice or was never made"},
         {"a freed atom array read",
          [&] {
-             TsAtomArray* a = t().atomarray_alloc();
-             t().atomarray_free(a);
-             EXPECT_EQ(t().atomarray_get_count(a), 0);
+             TsAtomArray* a = t().atomarray_alloc(&t());
+             t().atomarray_free(&t(), a);
+             EXPECT_EQ(t().atomarray_get_count(&t(), a), 0);
          },
          "host: AtomArray::GetCount was given an atom array the host does not know"},
         {"a clone handed over twice",
          [&] {
              TsObject* o = scene().AddObject("O");
-             TsObject* c = t().atom_get_clone(o, 4, nullptr);
-             t().doc_autokey(doc(), c, o, false, true, true, true, false, false);
-             t().doc_autokey(doc(), c, o, false, true, true, true, false, false);
+             TsObject* c = t().atom_get_clone(&t(), o, 4, nullptr);
+             t().doc_autokey(&t(), doc(), c, o, false, true, true, true, false, false);
+             t().doc_autokey(&t(), doc(), c, o, false, true, true, true, false, false);
          },
          "host: BaseDocument::AutoKey was handed a clone that was released already or never made"},
         {"an object handed over as its clone",
          [&] {
              TsObject* o = scene().AddObject("O");
-             t().doc_autokey(doc(), o, o, false, true, true, true, false, false);
+             t().doc_autokey(&t(), doc(), o, o, false, true, true, true, false, false);
              EXPECT_EQ(o->name, "O");
          },
          "host: BaseDocument::AutoKey was handed a clone that was released already or never made"},
         {"an object never made",
          [&] {
              TsVector v{1, 1, 1};
-             t().object_get_pos(stranger, &v);
+             t().object_get_pos(&t(), stranger, &v);
              EXPECT_EQ(V(v), V({0, 0, 0}));
          },
          "host: BaseObject::GetPos was given an object the host does not know"},
-        {"a null object", [&] { t().object_set_rot(nullptr, nullptr); },
+        {"a null object", [&] { t().object_set_rot(&t(), nullptr, nullptr); },
          "host: BaseObject::SetRot was given a null object"},
-        {"a document never made", [&] { t().doc_start_undo(reinterpret_cast<TsDocument*>(&fake)); },
+        {"a document never made", [&] { t().doc_start_undo(&t(), reinterpret_cast<TsDocument*>(&fake)); },
          "host: BaseDocument::StartUndo was given a document the host does not know"},
-        {"an end without a start", [&] { t().doc_end_undo(doc()); },
+        {"an end without a start", [&] { t().doc_end_undo(&t(), doc()); },
          "host: BaseDocument::EndUndo without an open undo group"},
         {"a selection never made",
          [&] {
              int32_t a = 0, b = 0;
-             EXPECT_FALSE(t().select_get_range(reinterpret_cast<TsSelect*>(&fake), 0, 10, &a, &b));
+             EXPECT_FALSE(t().select_get_range(&t(), reinterpret_cast<TsSelect*>(&fake), 0, 10, &a, &b));
          },
          "host: BaseSelect::GetRange was given a selection the host does not know"},
         {"the selection of a freed clone",
          [&] {
              TsObject* m = scene().AddPointObject("M", {{0, 0, 0}}, {{0, 0}});
-             TsObject* c = t().atom_get_clone(m, 4, nullptr);
-             TsSelect* s = t().point_get_s(c);
-             EXPECT_EQ(t().select_get_count(s), 1);
-             t().doc_autokey(doc(), c, m, false, false, false, false, false, false);
-             EXPECT_EQ(t().select_get_count(s), 0);
+             TsObject* c = t().atom_get_clone(&t(), m, 4, nullptr);
+             TsSelect* s = t().point_get_s(&t(), c);
+             EXPECT_EQ(t().select_get_count(&t(), s), 1);
+             t().doc_autokey(&t(), doc(), c, m, false, false, false, false, false, false);
+             EXPECT_EQ(t().select_get_count(&t(), s), 0);
          },
          "host: BaseSelect::GetCount was given a selection the host does not know"},
         {"a file name released twice: its journal line reads nothing behind it",
          [&] {
-             TsFilename* f = t().filename_new(nullptr);
-             t().filename_free(f);
-             t().filename_free(f);
+             TsFilename* f = t().filename_new(&t(), nullptr);
+             t().filename_free(&t(), f);
+             t().filename_free(&t(), f);
              EXPECT_EQ(host().journal.Entries().back().Line(), "Filename::~Filename unknown");
          },
          "host: a file name was released twice or was never made"},
         {"a string released as a container",
          [&] {
-             TsString* str = t().string_from_utf8("a", 1);
-             t().container_free(reinterpret_cast<TsContainer*>(str));
-             t().string_free(str);
+             TsString* str = t().string_from_utf8(&t(), "a", 1);
+             t().container_free(&t(), reinterpret_cast<TsContainer*>(str));
+             t().string_free(&t(), str);
          },
          "host: a string was released as a container"},
         {"a clone released as memory",
          [&] {
              TsObject* o = scene().AddObject("O");
-             TsObject* c = t().atom_get_clone(o, 4, nullptr);
-             t().mem_free(c);
-             t().doc_autokey(doc(), c, o, false, false, false, false, false, false);
+             TsObject* c = t().atom_get_clone(&t(), o, 4, nullptr);
+             t().mem_free(&t(), c);
+             t().doc_autokey(&t(), doc(), c, o, false, false, false, false, false, false);
          },
          "host: a clone was released as a memory block"},
         {"an undo step outside a group",
          [&] {
              TsObject* o = scene().AddObject("O");
-             EXPECT_FALSE(t().doc_add_undo(doc(), TS_UNDOTYPE_CHANGE, o, false));
+             EXPECT_FALSE(t().doc_add_undo(&t(), doc(), TS_UNDOTYPE_CHANGE, o, false));
              EXPECT_EQ(scene().UndoSteps(), 0u);
          },
          "host: BaseDocument::AddUndo outside an undo group"},
@@ -315,7 +315,7 @@ TEST_F(SceneModel, MisusedHandlesAreReported) {
                  tshost::Host::IntoPlugin call(host());
                  {
                      tshost::Host::IntoPlugin nested(host());  // a dialog message inside the command
-                     t().doc_start_undo(doc());
+                     t().doc_start_undo(&t(), doc());
                  }
                  EXPECT_EQ(scene().OpenUndoGroups(), 1) << "checked only when the outermost call returns";
              }
