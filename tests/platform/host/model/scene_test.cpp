@@ -302,6 +302,14 @@ TEST_F(SceneModel, MisusedHandlesAreReported) {
              t().doc_autokey(&t(), doc(), c, o, false, false, false, false, false, false);
          },
          "host: a clone was released as a memory block"},
+        {"a layout loaded on a dialog without a window",
+         [&] {
+             TsDialog* d = t().dialog_new(
+                 &t(), [](void*, int32_t, int32_t, const TsContainer*) -> uint8_t { return 1; }, nullptr);
+             EXPECT_FALSE(t().dialog_load_resource(&t(), d, 10001, nullptr, 0));
+             t().dialog_free(&t(), d);
+         },
+         "host: LoadDialogResource 10001 on a dialog without a window"},
         {"an undo step outside a group",
          [&] {
              TsObject* o = scene().AddObject("O");
