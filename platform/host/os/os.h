@@ -8,7 +8,7 @@
 
 namespace tshost::os {
 
-// --- shared libraries (os_*_library.cpp) ---
+// --- shared libraries (os/*/library.cpp) ---
 // Opens a library; null with a readable reason on failure.
 void* OpenLibrary(const std::string& path, std::string& error);
 void* FindSymbol(void* library, const char* name);
@@ -16,7 +16,7 @@ void CloseLibrary(void* library);
 // The file name suffix of the plug-in library on this system: ".so", ".xdl64".
 const char* PluginSuffix();
 
-// --- files (os_*_files.cpp) ---
+// --- files (os/*/files.cpp) ---
 // Reads a whole regular file. Opened without blocking and checked before a byte is read, so a
 // FIFO or a device at `path` is refused instead of hanging the host or filling its memory.
 bool ReadFile(const std::string& path, std::string& out);
@@ -34,7 +34,7 @@ int ProcessId();
 // Opens a file with the desktop's associated application, without a shell.
 bool OpenWithDesktop(const std::string& path, std::string& error);
 
-// --- images (os_*_image.cpp) ---
+// --- images (os/*/image.cpp) ---
 struct Image {
     int32_t width = 0;
     int32_t height = 0;
