@@ -26,10 +26,11 @@ extern const TsHostTable* g_tsHost;
 
 // ---- values -------------------------------------------------------------------------------------
 
-struct Vector {
-    Float x = 0.0, y = 0.0, z = 0.0;
-    constexpr Vector() = default;
-    constexpr Vector(Float ax, Float ay, Float az) : x(ax), y(ay), z(az) {}
+// The host's vector itself, so that a getter fills it and a setter hands it over in place: a copy
+// read a component just written back through a wider load, which stalls.
+struct Vector : TsVector {
+    constexpr Vector() : TsVector{0.0, 0.0, 0.0} {}
+    constexpr Vector(Float ax, Float ay, Float az) : TsVector{ax, ay, az} {}
 };
 static_assert(sizeof(Vector) == sizeof(TsVector), "Vector must match the host's point layout");
 
@@ -265,6 +266,24 @@ public:
 inline Bool BaseSelect::GetRange(Int32 seg, Int32 maxElements, Int32* a, Int32* b) const {
     return g_tsHost->select_get_range(g_tsHost, reinterpret_cast<const TsSelect*>(this), seg, maxElements, a, b) != 0;
 }
+
+// BaseSelect::GetRange for a loop over the segments: the table and its entry are read once, when
+// this is made, not again after each call (which the compiler must assume changed them). The
+// table does not change while the plug-in runs.
+class BaseSelectRanges {
+public:
+    explicit BaseSelectRanges(const BaseSelect& selection)
+        : _host(g_tsHost), _getRange(g_tsHost->select_get_range),
+          _s(reinterpret_cast<const TsSelect*>(&selection)) {}
+    Bool GetRange(Int32 seg, Int32 maxElements, Int32* a, Int32* b) const {
+        return _getRange(_host, _s, seg, maxElements, a, b) != 0;
+    }
+
+private:
+    const TsHostTable* _host;
+    uint8_t (*_getRange)(const TsHostTable*, const TsSelect*, int32_t, int32_t, int32_t*, int32_t*);
+    const TsSelect* _s;
+};
 
 class PointObject : public BaseObject {
 public:

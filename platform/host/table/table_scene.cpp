@@ -1,12 +1,17 @@
 // The table's document, object, array, point and selection entries. Each checks the handles it is
 // given before it touches them: an unknown one is a contract violation (Host::Violation), never a crash.
+//
+// The hot entries, called once an object or once a segment, have two paths. While nothing watches
+// the calls (Host::Watched: no journal recording, tracing or counting, no fault set) the plain one
+// does the entry's work and its handle check alone; otherwise the full one, out of line, journals
+// first and asks the faults, then does the same.
 #include "host.h"
 
 namespace tshost {
 namespace {
 
 // WHAT with its article: "an object", "a selection".
-void Unknown(Host& h, const char* op, const char* what, const void* handle) {
+[[gnu::cold, gnu::noinline]] void Unknown(Host& h, const char* op, const char* what, const void* handle) {
     const std::string w = what;
     if (!handle)
         h.Violation(std::string(op) + " was given a null " + w.substr(w.find(' ') + 1));
@@ -146,12 +151,22 @@ int32_t AtomArrayGetCount(const TsHostTable* t, const TsAtomArray* a) {
     return int32_t(a->entries.size());
 }
 
-TsObject* AtomArrayGetIndex(const TsHostTable* t, const TsAtomArray* a, int32_t index) {
-    Host& h = Host::Of(t);
-    TS_JOURNAL(h.journal, "AtomArray::GetIndex", index);
+inline TsObject* Index(Host& h, const TsAtomArray* a, int32_t index) {
     if (!Arr(h, "AtomArray::GetIndex", a)) return nullptr;
     if (index < 0 || size_t(index) >= a->entries.size()) return nullptr;
     return a->entries[size_t(index)];
+}
+
+[[gnu::noinline]] TsObject* AtomArrayGetIndexFull(Host& h, const TsAtomArray* a, int32_t index) {
+    TS_JOURNAL(h.journal, "AtomArray::GetIndex", index);
+    return Index(h, a, index);
+}
+
+TsObject* AtomArrayGetIndex(const TsHostTable* t, const TsAtomArray* a, int32_t index) {
+    Host& h = Host::Of(t);
+    if (h.Watched()) [[unlikely]]
+        return AtomArrayGetIndexFull(h, a, index);
+    return Index(h, a, index);
 }
 
 // ---- atoms and objects
@@ -166,52 +181,72 @@ TsObject* AtomGetClone(const TsHostTable* t, const TsObject* o, int32_t flags, v
     return c;
 }
 
-uint8_t AtomMessage(const TsHostTable* t, TsObject* o, int32_t type, void* data) {
-    Host& h = Host::Of(t);
-    TS_JOURNAL(h.journal, "C4DAtom::Message", Name(h, o), type, data ? "data" : "null");
+inline uint8_t Message(Host& h, TsObject* o, int32_t type) {
     if (!Obj(h, "C4DAtom::Message", o)) return false;
     if (type == TS_MSG_UPDATE) ++o->updates;
     return true;
 }
 
-void GetVector(Host& h, const char* op, const TsObject* o, TsVector TsObject::*v, TsVector* out) {
+[[gnu::noinline]] uint8_t AtomMessageFull(Host& h, TsObject* o, int32_t type, void* data) {
+    TS_JOURNAL(h.journal, "C4DAtom::Message", Name(h, o), type, data ? "data" : "null");
+    return Message(h, o, type);
+}
+
+uint8_t AtomMessage(const TsHostTable* t, TsObject* o, int32_t type, void* data) {
+    Host& h = Host::Of(t);
+    if (h.Watched()) [[unlikely]]
+        return AtomMessageFull(h, o, type, data);
+    return Message(h, o, type);
+}
+
+inline void GetVector(Host& h, const char* op, const TsObject* o, TsVector TsObject::*v, TsVector* out) {
     if (!out) return;
     *out = Obj(h, op, o) ? o->*v : TsVector{0, 0, 0};
 }
-void SetVector(Host& h, const char* op, TsObject* o, TsVector TsObject::*v, const TsVector* in) {
+inline void SetVector(Host& h, const char* op, TsObject* o, TsVector TsObject::*v, const TsVector* in) {
     if (Obj(h, op, o) && in) o->*v = *in;
 }
 
+[[gnu::noinline]] void GetVectorFull(Host& h, const char* op, const TsObject* o, TsVector TsObject::*v,
+                                     TsVector* out) {
+    TS_JOURNAL(h.journal, op, Name(h, o));
+    GetVector(h, op, o, v, out);
+}
+[[gnu::noinline]] void SetVectorFull(Host& h, const char* op, TsObject* o, TsVector TsObject::*v,
+                                     const TsVector* in) {
+    TS_JOURNAL(h.journal, op, Name(h, o), in ? in->x : 0.0, in ? in->y : 0.0, in ? in->z : 0.0);
+    SetVector(h, op, o, v, in);
+}
+
+// One getter or setter of a vector: the plain path, or the full one while the calls are watched.
+#define TS_VECTOR_ENTRY(path, op, o, member, arg)                          \
+    do {                                                                   \
+        Host& h = Host::Of(t);                                             \
+        if (h.Watched()) [[unlikely]]                                      \
+            return path##Full(h, op, o, &TsObject::member, arg);           \
+        path(h, op, o, &TsObject::member, arg);                            \
+    } while (0)
+
 void ObjectGetPos(const TsHostTable* t, const TsObject* o, TsVector* out) {
-    Host& h = Host::Of(t);
-    TS_JOURNAL(h.journal, "BaseObject::GetPos", Name(h, o));
-    GetVector(h, "BaseObject::GetPos", o, &TsObject::pos, out);
+    TS_VECTOR_ENTRY(GetVector, "BaseObject::GetPos", o, pos, out);
 }
 void ObjectGetScale(const TsHostTable* t, const TsObject* o, TsVector* out) {
-    Host& h = Host::Of(t);
-    TS_JOURNAL(h.journal, "BaseObject::GetScale", Name(h, o));
-    GetVector(h, "BaseObject::GetScale", o, &TsObject::scale, out);
+    TS_VECTOR_ENTRY(GetVector, "BaseObject::GetScale", o, scale, out);
 }
 void ObjectGetRot(const TsHostTable* t, const TsObject* o, TsVector* out) {
-    Host& h = Host::Of(t);
-    TS_JOURNAL(h.journal, "BaseObject::GetRot", Name(h, o));
-    GetVector(h, "BaseObject::GetRot", o, &TsObject::rot, out);
+    TS_VECTOR_ENTRY(GetVector, "BaseObject::GetRot", o, rot, out);
 }
 void ObjectSetPos(const TsHostTable* t, TsObject* o, const TsVector* v) {
-    Host& h = Host::Of(t);
-    TS_JOURNAL(h.journal, "BaseObject::SetPos", Name(h, o), v ? v->x : 0.0, v ? v->y : 0.0, v ? v->z : 0.0);
-    SetVector(h, "BaseObject::SetPos", o, &TsObject::pos, v);
+    TS_VECTOR_ENTRY(SetVector, "BaseObject::SetPos", o, pos, v);
 }
 void ObjectSetScale(const TsHostTable* t, TsObject* o, const TsVector* v) {
-    Host& h = Host::Of(t);
-    TS_JOURNAL(h.journal, "BaseObject::SetScale", Name(h, o), v ? v->x : 0.0, v ? v->y : 0.0, v ? v->z : 0.0);
-    SetVector(h, "BaseObject::SetScale", o, &TsObject::scale, v);
+    TS_VECTOR_ENTRY(SetVector, "BaseObject::SetScale", o, scale, v);
 }
 void ObjectSetRot(const TsHostTable* t, TsObject* o, const TsVector* v) {
-    Host& h = Host::Of(t);
-    TS_JOURNAL(h.journal, "BaseObject::SetRot", Name(h, o), v ? v->x : 0.0, v ? v->y : 0.0, v ? v->z : 0.0);
-    SetVector(h, "BaseObject::SetRot", o, &TsObject::rot, v);
+    TS_VECTOR_ENTRY(SetVector, "BaseObject::SetRot", o, rot, v);
 }
+
+#undef TS_VECTOR_ENTRY
 
 // ---- points and selections
 
@@ -246,13 +281,9 @@ int32_t SelectGetCount(const TsHostTable* t, const TsSelect* s) {
     return s->Count();
 }
 
-// Called once a segment, so its plain path is a few compares and calls nothing: the journal,
-// the look-up of a selection not seen last and the report of a bad one take the slow path.
-inline bool Range(Host& h, const TsSelect* s, int32_t segment, int32_t max, int32_t* first, int32_t* last) {
+inline bool Range(const TsSelect* s, int32_t segment, int32_t max, int32_t* first, int32_t* last) {
     const auto& segments = s->Segments();
     if (segment < 0 || size_t(segment) >= segments.size() || !first || !last) return false;
-    if (h.HasFault(Fault::GetRangeFalse)) [[unlikely]]
-        return false;
     const Segment& g = segments[size_t(segment)];
     *first = g.first;
     // The range is cut at the largest index the caller takes.
@@ -260,23 +291,27 @@ inline bool Range(Host& h, const TsSelect* s, int32_t segment, int32_t max, int3
     return true;
 }
 
-[[gnu::noinline]] uint8_t SelectGetRangeSlow(Host& h, const TsSelect* s, int32_t segment, int32_t max,
+[[gnu::noinline]] uint8_t SelectGetRangeFull(Host& h, const TsSelect* s, int32_t segment, int32_t max,
                                              int32_t* first, int32_t* last) {
     TS_JOURNAL(h.journal, "BaseSelect::GetRange", SelectName(h, s), segment, max);
     if (!h.scene.KnowsSelect(s)) {
         Unknown(h, "BaseSelect::GetRange", "a selection", s);
         return false;
     }
-    return Range(h, s, segment, max, first, last);
+    if (h.HasFault(Fault::GetRangeFalse)) return false;
+    return Range(s, segment, max, first, last);
 }
 
 uint8_t SelectGetRange(const TsHostTable* t, const TsSelect* s, int32_t segment, int32_t max, int32_t* first,
                        int32_t* last) {
     Host& h = Host::Of(t);
-    if (h.journal.Active() || !h.scene.IsLastSelect(s)) [[unlikely]]
-        return SelectGetRangeSlow(h, s, segment, max, first, last);
-    ++h.journal.calls;  // what TS_JOURNAL counts when it records nothing
-    return Range(h, s, segment, max, first, last);
+    if (h.Watched()) [[unlikely]]
+        return SelectGetRangeFull(h, s, segment, max, first, last);
+    if (!h.scene.KnowsSelect(s)) [[unlikely]] {
+        Unknown(h, "BaseSelect::GetRange", "a selection", s);
+        return false;
+    }
+    return Range(s, segment, max, first, last);
 }
 
 }  // namespace
