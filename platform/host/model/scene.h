@@ -107,6 +107,12 @@ public:
     void End(TsObject* o);
     // The live object whose slot holds the address P, or null.
     TsObject* Holding(const void* p) const;
+    // True when O is a live object of the block found last: settled with no call, for the table's
+    // plain paths. False says nothing (Holding looks in the other blocks).
+    bool HoldsAtOnce(const TsObject* o) const {
+        Slot* s = last_ < blocks_.size() ? In(blocks_[last_], reinterpret_cast<uintptr_t>(o)) : nullptr;
+        return s && s->live && &s->object == o;
+    }
 
 private:
     struct Slot {
@@ -190,6 +196,16 @@ public:
     bool IsLiveClone(const TsObject* o) const { return o && clones_.count(o) != 0; }
     bool KnowsSelect(const TsSelect* s) const { return s && (s == lastSelect_ || LookUpSelect(s)); }
     bool KnowsArray(const TsAtomArray* a) const { return a && (a == lastArray_ || LookUpArray(a)); }
+    // The same, settled with no call, so that the table's plain paths stay leaves; false says only
+    // that the full check must decide.
+    bool KnowsAtOnce(const TsObject* o) const {
+        if (o && o == lastObject_) return true;
+        if (!slab_.HoldsAtOnce(o)) return false;
+        lastObject_ = o;
+        return true;
+    }
+    bool KnowsSelectAtOnce(const TsSelect* s) const { return s && s == lastSelect_; }
+    bool KnowsArrayAtOnce(const TsAtomArray* a) const { return a && a == lastArray_; }
 
     // ---- clones (COPYFLAGS::NO_HIERARCHY: the object's own data, nothing below it)
     TsObject* Clone(const TsObject& o);

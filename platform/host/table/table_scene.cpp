@@ -2,9 +2,10 @@
 // given before it touches them: an unknown one is a contract violation (Host::Violation), never a crash.
 //
 // The hot entries, called once an object or once a segment, have two paths. While nothing watches
-// the calls (Host::Watched: no journal recording, tracing or counting, no fault set) the plain one
-// does the entry's work and its handle check alone; otherwise the full one, out of line, journals
-// first and asks the faults, then does the same.
+// the calls (Host::Watched: no journal recording, tracing or counting, no fault set) and the handle
+// is one the scene knows at once (Scene::KnowsAtOnce and the like), the plain one does the entry's
+// work alone and calls nothing. Otherwise the full one, out of line, journals, checks the handle
+// in full and asks the faults, then does the same work.
 #include "host.h"
 
 namespace tshost {
@@ -164,9 +165,10 @@ inline TsObject* Index(Host& h, const TsAtomArray* a, int32_t index) {
 
 TsObject* AtomArrayGetIndex(const TsHostTable* t, const TsAtomArray* a, int32_t index) {
     Host& h = Host::Of(t);
-    if (h.Watched()) [[unlikely]]
+    if (h.Watched() || !h.scene.KnowsArrayAtOnce(a)) [[unlikely]]
         return AtomArrayGetIndexFull(h, a, index);
-    return Index(h, a, index);
+    if (index < 0 || size_t(index) >= a->entries.size()) return nullptr;
+    return a->entries[size_t(index)];
 }
 
 // ---- atoms and objects
@@ -194,9 +196,10 @@ inline uint8_t Message(Host& h, TsObject* o, int32_t type) {
 
 uint8_t AtomMessage(const TsHostTable* t, TsObject* o, int32_t type, void* data) {
     Host& h = Host::Of(t);
-    if (h.Watched()) [[unlikely]]
+    if (h.Watched() || !h.scene.KnowsAtOnce(o)) [[unlikely]]
         return AtomMessageFull(h, o, type, data);
-    return Message(h, o, type);
+    if (type == TS_MSG_UPDATE) ++o->updates;
+    return true;
 }
 
 inline void GetVector(Host& h, const char* op, const TsObject* o, TsVector TsObject::*v, TsVector* out) {
@@ -218,35 +221,38 @@ inline void SetVector(Host& h, const char* op, TsObject* o, TsVector TsObject::*
     SetVector(h, op, o, v, in);
 }
 
-// One getter or setter of a vector: the plain path, or the full one while the calls are watched.
-#define TS_VECTOR_ENTRY(path, op, o, member, arg)                          \
-    do {                                                                   \
-        Host& h = Host::Of(t);                                             \
-        if (h.Watched()) [[unlikely]]                                      \
-            return path##Full(h, op, o, &TsObject::member, arg);           \
-        path(h, op, o, &TsObject::member, arg);                            \
-    } while (0)
+// A getter or setter of a vector: the plain path is the copy.
+inline void Get(const TsHostTable* t, const char* op, const TsObject* o, TsVector TsObject::*v, TsVector* out) {
+    Host& h = Host::Of(t);
+    if (h.Watched() || !h.scene.KnowsAtOnce(o) || !out) [[unlikely]]
+        return GetVectorFull(h, op, o, v, out);
+    *out = o->*v;
+}
+inline void Set(const TsHostTable* t, const char* op, TsObject* o, TsVector TsObject::*v, const TsVector* in) {
+    Host& h = Host::Of(t);
+    if (h.Watched() || !h.scene.KnowsAtOnce(o) || !in) [[unlikely]]
+        return SetVectorFull(h, op, o, v, in);
+    o->*v = *in;
+}
 
 void ObjectGetPos(const TsHostTable* t, const TsObject* o, TsVector* out) {
-    TS_VECTOR_ENTRY(GetVector, "BaseObject::GetPos", o, pos, out);
+    Get(t, "BaseObject::GetPos", o, &TsObject::pos, out);
 }
 void ObjectGetScale(const TsHostTable* t, const TsObject* o, TsVector* out) {
-    TS_VECTOR_ENTRY(GetVector, "BaseObject::GetScale", o, scale, out);
+    Get(t, "BaseObject::GetScale", o, &TsObject::scale, out);
 }
 void ObjectGetRot(const TsHostTable* t, const TsObject* o, TsVector* out) {
-    TS_VECTOR_ENTRY(GetVector, "BaseObject::GetRot", o, rot, out);
+    Get(t, "BaseObject::GetRot", o, &TsObject::rot, out);
 }
 void ObjectSetPos(const TsHostTable* t, TsObject* o, const TsVector* v) {
-    TS_VECTOR_ENTRY(SetVector, "BaseObject::SetPos", o, pos, v);
+    Set(t, "BaseObject::SetPos", o, &TsObject::pos, v);
 }
 void ObjectSetScale(const TsHostTable* t, TsObject* o, const TsVector* v) {
-    TS_VECTOR_ENTRY(SetVector, "BaseObject::SetScale", o, scale, v);
+    Set(t, "BaseObject::SetScale", o, &TsObject::scale, v);
 }
 void ObjectSetRot(const TsHostTable* t, TsObject* o, const TsVector* v) {
-    TS_VECTOR_ENTRY(SetVector, "BaseObject::SetRot", o, rot, v);
+    Set(t, "BaseObject::SetRot", o, &TsObject::rot, v);
 }
-
-#undef TS_VECTOR_ENTRY
 
 // ---- points and selections
 
@@ -305,12 +311,8 @@ inline bool Range(const TsSelect* s, int32_t segment, int32_t max, int32_t* firs
 uint8_t SelectGetRange(const TsHostTable* t, const TsSelect* s, int32_t segment, int32_t max, int32_t* first,
                        int32_t* last) {
     Host& h = Host::Of(t);
-    if (h.Watched()) [[unlikely]]
+    if (h.Watched() || !h.scene.KnowsSelectAtOnce(s)) [[unlikely]]
         return SelectGetRangeFull(h, s, segment, max, first, last);
-    if (!h.scene.KnowsSelect(s)) [[unlikely]] {
-        Unknown(h, "BaseSelect::GetRange", "a selection", s);
-        return false;
-    }
     return Range(s, segment, max, first, last);
 }
 
