@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 // ---- selections
 
@@ -72,10 +73,13 @@ ObjectSlab::Slot* ObjectSlab::Fresh() {
     if (blocks_.empty() || blocks_.back().used == blocks_.back().size) {
         // Each block twice the last, so that a large scene needs few of them.
         const size_t size = blocks_.empty() ? kFirstBlock : std::min(2 * blocks_.back().size, kLargestBlock);
-        blocks_.push_back({new Slot[size], size, 0});
+        blocks_.push_back({new Slot[size], 0, size});
     }
     Block& b = blocks_.back();
-    return &b.slots[b.used++];
+    Slot* s = &b.slots[b.used++];
+    // The newest objects are the likeliest to be asked about next.
+    recent_ = b;
+    return s;
 }
 
 TsObject* ObjectSlab::Make() {
@@ -100,9 +104,9 @@ void ObjectSlab::End(TsObject* o) {
 }
 
 ObjectSlab::Slot* ObjectSlab::Search(uintptr_t a) const {
-    for (size_t k = 0; k < blocks_.size(); ++k)
-        if (Slot* s = In(blocks_[k], a)) {
-            last_ = k;
+    for (const Block& b : blocks_)
+        if (Slot* s = In(b, a)) {
+            recent_ = b;
             return s;
         }
     return nullptr;

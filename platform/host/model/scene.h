@@ -106,11 +106,14 @@ public:
     // Ends O, a live object of this slab; its slot stays taken.
     void End(TsObject* o);
     // The live object whose slot holds the address P, or null.
-    TsObject* Holding(const void* p) const;
+    TsObject* Holding(const void* p) const {
+        Slot* s = Find(reinterpret_cast<uintptr_t>(p));
+        return s && s->live ? &s->object : nullptr;
+    }
     // True when O is a live object of the block found last: settled with no call, for the table's
     // plain paths. False says nothing (Holding looks in the other blocks).
     bool HoldsAtOnce(const TsObject* o) const {
-        Slot* s = last_ < blocks_.size() ? In(blocks_[last_], reinterpret_cast<uintptr_t>(o)) : nullptr;
+        const Slot* s = In(recent_, reinterpret_cast<uintptr_t>(o));
         return s && s->live && &s->object == o;
     }
 
@@ -124,8 +127,8 @@ private:
         };
     };
     struct Block {
-        Slot* slots;
-        size_t size, used;
+        Slot* slots = nullptr;
+        size_t used = 0, size = 0;
     };
     Slot* Fresh();
     // The slot of B whose bytes hold the address A, or null.
@@ -134,20 +137,16 @@ private:
         return offset < b.used * sizeof(Slot) ? &b.slots[offset / sizeof(Slot)] : nullptr;
     }
     Slot* Find(uintptr_t a) const {
-        Slot* s = last_ < blocks_.size() ? In(blocks_[last_], a) : nullptr;
+        Slot* s = In(recent_, a);
         return s ? s : Search(a);
     }
-    Slot* Search(uintptr_t a) const;
+    Slot* Search(uintptr_t a) const;  // every block; the one found becomes the recent one
 
     std::vector<Block> blocks_;
-    // The block found last: the objects of a press were mostly made one after another.
-    mutable size_t last_ = 0;
+    // A copy of the block found last (empty at first): the objects of a press were mostly made
+    // one after another.
+    mutable Block recent_;
 };
-
-inline TsObject* ObjectSlab::Holding(const void* p) const {
-    Slot* s = Find(reinterpret_cast<uintptr_t>(p));
-    return s && s->live ? &s->object : nullptr;
-}
 
 }  // namespace tshost
 
