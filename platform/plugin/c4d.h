@@ -26,8 +26,8 @@ extern const TsHostTable* g_tsHost;
 
 // ---- values -------------------------------------------------------------------------------------
 
-// The host's vector itself, so that a getter fills it and a setter hands it over in place: a copy
-// read a component just written back through a wider load, which stalls.
+// Built on the host's vector, so that the getters fill it and the setters hand it over in place:
+// a copy between the two read a component just written with a wider load, which stalls.
 struct Vector : TsVector {
     constexpr Vector() : TsVector{0.0, 0.0, 0.0} {}
     constexpr Vector(Float ax, Float ay, Float az) : TsVector{ax, ay, az} {}

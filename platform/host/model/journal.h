@@ -63,7 +63,7 @@ public:
     // Counts the calls with nothing recorded or traced (the benchmark's host calls).
     void SetCounting(bool on) { watch_.Set(CallWatch::Counting, on); }
 
-    // A call is counted; true when its line is also wanted.
+    // Watched: each call is counted. Active: its line is also made.
     bool Watched() const { return watch_.bits & (CallWatch::Recording | CallWatch::Tracing | CallWatch::Counting); }
     bool Active() const { return watch_.bits & (CallWatch::Recording | CallWatch::Tracing); }
     void Record(const char* op, std::string args) {
