@@ -263,27 +263,17 @@ public:
 };
 
 // Asked once a segment, so it stays one indirect call.
+// The table stays as TS_ACTION_INIT kept it while the plug-in runs, so these two answer the same
+// throughout any call into the plug-in. Declared const, they let the compiler read the table and
+// the entry once for a loop over the segments, not again after each call (which it would
+// otherwise have to assume changed them).
+using TsSelectGetRangeFn = decltype(TsHostTable::select_get_range);
+__attribute__((const, noinline)) const TsHostTable* KeptTable();
+__attribute__((const, noinline)) TsSelectGetRangeFn KeptSelectGetRange();
+
 inline Bool BaseSelect::GetRange(Int32 seg, Int32 maxElements, Int32* a, Int32* b) const {
-    return g_tsHost->select_get_range(g_tsHost, reinterpret_cast<const TsSelect*>(this), seg, maxElements, a, b) != 0;
+    return KeptSelectGetRange()(KeptTable(), reinterpret_cast<const TsSelect*>(this), seg, maxElements, a, b) != 0;
 }
-
-// BaseSelect::GetRange for a loop over the segments: the table and its entry are read once, when
-// this is made, not again after each call (which the compiler must assume changed them). The
-// table does not change while the plug-in runs.
-class BaseSelectRanges {
-public:
-    explicit BaseSelectRanges(const BaseSelect& selection)
-        : _host(g_tsHost), _getRange(g_tsHost->select_get_range),
-          _s(reinterpret_cast<const TsSelect*>(&selection)) {}
-    Bool GetRange(Int32 seg, Int32 maxElements, Int32* a, Int32* b) const {
-        return _getRange(_host, _s, seg, maxElements, a, b) != 0;
-    }
-
-private:
-    const TsHostTable* _host;
-    uint8_t (*_getRange)(const TsHostTable*, const TsSelect*, int32_t, int32_t, int32_t*, int32_t*);
-    const TsSelect* _s;
-};
 
 class PointObject : public BaseObject {
 public:

@@ -39,9 +39,7 @@ void TapStepDialog::StepPoints(BaseDocument* doc, Int32 buttonId, AtomArray* obj
             // Recorded before the points move, so that the host's undo brings them back.
             if (addUndo) doc->AddUndo(UNDOTYPE::CHANGE, op, false);
             Int32 first = 0, last = 0;
-            // As many segments as points, at worst: the host's entry is read once for them all.
-            const BaseSelectRanges ranges(*selection);
-            for (Int32 segment = 0; ranges.GetRange(segment, LIMITMAXINT32, &first, &last); ++segment) {
+            for (Int32 segment = 0; selection->GetRange(segment, LIMITMAXINT32, &first, &last); ++segment) {
                 // Indices outside the array name no point.
                 const Int32 from = first < 0 ? 0 : first;
                 const Int32 to = last >= pointCount ? pointCount - 1 : last;
