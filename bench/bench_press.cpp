@@ -1,7 +1,7 @@
 // The whole button path: the host sends the dialog the X button's command, and the handler's
 // frame (document, gadgets, keys, undo group, update event) runs around the step operation.
 // Beside it, in the same run, the plain loop over the same coordinates and the press's floor. No keys, no undo steps,
-// no autokeying; the journal records nothing but still counts the calls.
+// no autokeying; the journal records nothing and counts only for the host calls.
 //
 // These run in the host that bench_step.cpp's main starts (BenchHost), on a scene of their own
 // that they add to it the first time they run.
@@ -150,12 +150,14 @@ void DialogHostCalls(benchmark::State& state) {
     uint64_t calls[2] = {0, 0};
     for (auto _ : state) {
         int i = 0;
+        h.journal.SetCounting(true);
         for (TsObject* mesh : {small, World().oneSegment}) {
             Pressing artist(state, 5, {mesh});
             const uint64_t before = h.journal.calls;
             artist.Press();
             calls[i++] = h.journal.calls - before;
         }
+        h.journal.SetCounting(false);
     }
     state.counters["calls_1000_points"] = double(calls[0]);
     state.counters["calls_1000000_points"] = double(calls[1]);

@@ -1,6 +1,6 @@
 // A button press on large scenes, beside the plain loop that adds the same step to the same
-// coordinates and beside its floor (floor_table.h), in the same run. The journal records nothing;
-// no undo steps, no autokeying.
+// coordinates and beside its floor (floor_table.h), in the same run. The journal records and counts
+// nothing but where the host calls are counted; no undo steps, no autokeying.
 //
 //   build-bench/bin/tapstep_bench      all of them, then the ratios and the host calls a press makes
 #include <benchmark/benchmark.h>
@@ -151,9 +151,13 @@ uint64_t CallsPerPress(int count) {
     TsObject* mesh = Mesh(scene, ("Calls" + std::to_string(count)).c_str(), count, {{0, count - 1}});
     Selection sel({mesh});
     auto& journal = g_world->host->journal;
+    // Counted only while asked: the timed presses take the host's plain path.
+    journal.SetCounting(true);
     const uint64_t before = journal.calls;
     g_world->dialog->StepPoints(sel.doc(), IDC_BUTTON_X, sel.array(), MODE_MOVE, kStep, false, false);
-    return journal.calls - before;
+    const uint64_t calls = journal.calls - before;
+    journal.SetCounting(false);
+    return calls;
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ std::string LiveCounts::Describe() const {
 }
 
 Host::Host(Options options) : options_(std::move(options)) {
-    journal.enabled = options_.journal;
+    journal.SetRecording(options_.journal);
     onOutput = options_.onOutput;
     table_.api_version = TS_API_VERSION;
     table_.size = int32_t(sizeof(TsHostTable));
@@ -390,6 +390,7 @@ void Host::SetFault(Fault f, bool on) {
         faultBits_ |= 1u << unsigned(f);
     else
         faultBits_ &= ~(1u << unsigned(f));
+    watch_.Set(CallWatch::Faults, faultBits_ != 0);
 }
 
 }  // namespace tshost

@@ -161,7 +161,15 @@ public:
     // Faults are asked by the table entries alone: the model does what it is told.
     void SetFault(Fault f, bool on);
     bool HasFault(Fault f) const { return (faultBits_ >> unsigned(f)) & 1u; }
-    Journal journal;
+    // True when a table call must take its full path: the journal records, traces or counts, or a
+    // fault is set. The hot entries ask this alone before their plain path.
+    bool Watched() const { return watch_.bits != 0; }
+
+private:
+    CallWatch watch_;  // before the journal, which keeps its bits in it
+
+public:
+    Journal journal{watch_};
     LiveCounts live;
     // Every handle given to a plug-in is registered, with its kind, until it comes back, so a
     // handle released twice, one never made or one of another kind is reported instead of

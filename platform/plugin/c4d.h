@@ -26,10 +26,11 @@ extern const TsHostTable* g_tsHost;
 
 // ---- values -------------------------------------------------------------------------------------
 
-struct Vector {
-    Float x = 0.0, y = 0.0, z = 0.0;
-    constexpr Vector() = default;
-    constexpr Vector(Float ax, Float ay, Float az) : x(ax), y(ay), z(az) {}
+// Built on the host's vector, so that the getters fill it and the setters hand it over in place:
+// a copy between the two read a component just written with a wider load, which stalls.
+struct Vector : TsVector {
+    constexpr Vector() : TsVector{0.0, 0.0, 0.0} {}
+    constexpr Vector(Float ax, Float ay, Float az) : TsVector{ax, ay, az} {}
 };
 static_assert(sizeof(Vector) == sizeof(TsVector), "Vector must match the host's point layout");
 
@@ -262,8 +263,16 @@ public:
 };
 
 // Asked once a segment, so it stays one indirect call.
+// The table stays as TS_ACTION_INIT kept it while the plug-in runs, so these two answer the same
+// throughout any call into the plug-in. Declared const, they let the compiler read the table and
+// the entry once for a loop over the segments, not again after each call (which it would
+// otherwise have to assume changed them).
+using TsSelectGetRangeFn = decltype(TsHostTable::select_get_range);
+__attribute__((const, noinline)) const TsHostTable* KeptTable();
+__attribute__((const, noinline)) TsSelectGetRangeFn KeptSelectGetRange();
+
 inline Bool BaseSelect::GetRange(Int32 seg, Int32 maxElements, Int32* a, Int32* b) const {
-    return g_tsHost->select_get_range(g_tsHost, reinterpret_cast<const TsSelect*>(this), seg, maxElements, a, b) != 0;
+    return KeptSelectGetRange()(KeptTable(), reinterpret_cast<const TsSelect*>(this), seg, maxElements, a, b) != 0;
 }
 
 class PointObject : public BaseObject {

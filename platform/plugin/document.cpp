@@ -3,8 +3,6 @@
 
 namespace {
 TsObject* H(const C4DAtom* a) { return a->Handle(); }
-Vector V(const TsVector& v) { return Vector(v.x, v.y, v.z); }
-TsVector T(const Vector& v) { return TsVector{v.x, v.y, v.z}; }
 TsDocument* D(const BaseDocument* d) { return reinterpret_cast<TsDocument*>(const_cast<BaseDocument*>(d)); }
 }  // namespace
 
@@ -13,12 +11,13 @@ C4DAtom* C4DAtom::GetClone(COPYFLAGS flags, AliasTrans* trn) {
 }
 Bool C4DAtom::Message(Int32 type, void* data) { return g_tsHost->atom_message(g_tsHost, H(this), type, data) != 0; }
 
-Vector BaseObject::GetPos() const { TsVector v; g_tsHost->object_get_pos(g_tsHost, H(this), &v); return V(v); }
-Vector BaseObject::GetScale() const { TsVector v; g_tsHost->object_get_scale(g_tsHost, H(this), &v); return V(v); }
-Vector BaseObject::GetRot() const { TsVector v; g_tsHost->object_get_rot(g_tsHost, H(this), &v); return V(v); }
-void BaseObject::SetPos(const Vector& v) { TsVector t = T(v); g_tsHost->object_set_pos(g_tsHost, H(this), &t); }
-void BaseObject::SetScale(const Vector& v) { TsVector t = T(v); g_tsHost->object_set_scale(g_tsHost, H(this), &t); }
-void BaseObject::SetRot(const Vector& v) { TsVector t = T(v); g_tsHost->object_set_rot(g_tsHost, H(this), &t); }
+// Vector is the host's vector: each is filled or handed over in place.
+Vector BaseObject::GetPos() const { Vector v; g_tsHost->object_get_pos(g_tsHost, H(this), &v); return v; }
+Vector BaseObject::GetScale() const { Vector v; g_tsHost->object_get_scale(g_tsHost, H(this), &v); return v; }
+Vector BaseObject::GetRot() const { Vector v; g_tsHost->object_get_rot(g_tsHost, H(this), &v); return v; }
+void BaseObject::SetPos(const Vector& v) { g_tsHost->object_set_pos(g_tsHost, H(this), &v); }
+void BaseObject::SetScale(const Vector& v) { g_tsHost->object_set_scale(g_tsHost, H(this), &v); }
+void BaseObject::SetRot(const Vector& v) { g_tsHost->object_set_rot(g_tsHost, H(this), &v); }
 
 Vector* PointObject::GetPointW() {
     return reinterpret_cast<Vector*>(g_tsHost->point_get_w(g_tsHost, H(this), Tpoint, 0));

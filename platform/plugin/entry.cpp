@@ -7,6 +7,8 @@ void PluginEnd();
 Bool PluginMessage(Int32 id, void* data);
 
 const TsHostTable* g_tsHost = nullptr;
+const TsHostTable* KeptTable() { return g_tsHost; }
+TsSelectGetRangeFn KeptSelectGetRange() { return g_tsHost->select_get_range; }
 GeResource g_resource;
 
 namespace {

@@ -420,7 +420,7 @@ using SceneView = std::vector<ObjectView>;
 SceneView View(const tshost::Scene& s) {
     SceneView v;
     for (const auto& o : s.Objects())
-        v.push_back({o.get(), o->pos, o->scale, o->rot, o->points, o->selection.Segments(), o->pointObject,
+        v.push_back({o, o->pos, o->scale, o->rot, o->points, o->selection.Segments(), o->pointObject,
                      o->hasSelection, o->updates});
     return v;
 }
@@ -552,7 +552,7 @@ public:
                 std::vector<TsObject*> list;
                 const auto& objects = scene().Objects();
                 for (int32_t x : e.entries)
-                    list.push_back(x < 0 || objects.empty() ? nullptr : objects[size_t(x) % objects.size()].get());
+                    list.push_back(x < 0 || objects.empty() ? nullptr : objects[size_t(x) % objects.size()]);
                 scene().SetActive(std::move(list));
                 break;
             }

@@ -126,7 +126,7 @@ void Session::StartHost() {
     host_ = std::make_unique<Host>(o);
     host_->openFilesForReal = options_.openFilesForReal;
     if (trace_)
-        host_->journal.onCall = [this](const JournalEntry& e) { out_ << "call: " << e.Line() << "\n"; };
+        host_->journal.SetOnCall([this](const JournalEntry& e) { out_ << "call: " << e.Line() << "\n"; });
 }
 
 bool Session::Start() {
@@ -176,9 +176,9 @@ bool Session::RunLine(const std::string& line, int lineNo) {
         if (words.size() == 1 && (words[0] == "on" || words[0] == "off")) {
             trace_ = words[0] == "on";
             if (trace_)
-                host_->journal.onCall = [this](const JournalEntry& e) { out_ << "call: " << e.Line() << "\n"; };
+                host_->journal.SetOnCall([this](const JournalEntry& e) { out_ << "call: " << e.Line() << "\n"; });
             else
-                host_->journal.onCall = nullptr;
+                host_->journal.SetOnCall(nullptr);
             ok = true;
         } else {
             error = "trace takes on or off";

@@ -33,17 +33,43 @@ std::string JArgs(const A&... a) {
     return out;
 }
 
+// Why a table call must take its full path (journal line, faults, counters) instead of the plain
+// one: a journal that records, traces or counts, or a fault that is set. The hot entries test this
+// one word and nothing else before they do their work.
+struct CallWatch {
+    enum : uint32_t { Recording = 1, Tracing = 2, Counting = 4, Faults = 8 };
+    uint32_t bits = 0;
+    void Set(uint32_t bit, bool on) { bits = on ? bits | bit : bits & ~bit; }
+};
+
 class Journal {
 public:
-    bool enabled = true;
-    uint64_t calls = 0;  // every call, also while recording is off
-    std::function<void(const JournalEntry&)> onCall;
+    // WATCH is the host's, and outlives the journal.
+    explicit Journal(CallWatch& watch) : watch_(watch) { watch_.Set(CallWatch::Recording, true); }
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
 
-    bool Active() const { return enabled || onCall; }
+    // Every call, while the journal records, traces or counts; none else.
+    uint64_t calls = 0;
+
+    // Entries are kept while recording (the default).
+    bool Recording() const { return watch_.bits & CallWatch::Recording; }
+    void SetRecording(bool on) { watch_.Set(CallWatch::Recording, on); }
+    // Sees each call as it is made; empty for none.
+    void SetOnCall(std::function<void(const JournalEntry&)> f) {
+        onCall_ = std::move(f);
+        watch_.Set(CallWatch::Tracing, bool(onCall_));
+    }
+    // Counts the calls with nothing recorded or traced (the benchmark's host calls).
+    void SetCounting(bool on) { watch_.Set(CallWatch::Counting, on); }
+
+    // Watched: each call is counted. Active: its line is also made.
+    bool Watched() const { return watch_.bits & (CallWatch::Recording | CallWatch::Tracing | CallWatch::Counting); }
+    bool Active() const { return watch_.bits & (CallWatch::Recording | CallWatch::Tracing); }
     void Record(const char* op, std::string args) {
         JournalEntry e{op, std::move(args)};
-        if (onCall) onCall(e);
-        if (enabled) entries_.push_back(std::move(e));
+        if (onCall_) onCall_(e);
+        if (Recording()) entries_.push_back(std::move(e));
     }
     const std::vector<JournalEntry>& Entries() const { return entries_; }
     std::vector<std::string> Lines() const {
@@ -59,6 +85,8 @@ public:
     void Clear() { entries_.clear(); calls = 0; }
 
 private:
+    CallWatch& watch_;
+    std::function<void(const JournalEntry&)> onCall_;
     std::vector<JournalEntry> entries_;
 };
 
@@ -66,9 +94,11 @@ private:
 
 // Records one table call in JOURNAL (the called host's); the arguments are formatted only when
 // something reads them.
-#define TS_JOURNAL(journal, op, ...)                                          \
-    do {                                                                      \
-        ::tshost::Journal& j_ = (journal);                                    \
-        ++j_.calls;                                                           \
-        if (j_.Active()) j_.Record(op, ::tshost::JArgs(__VA_ARGS__));         \
+#define TS_JOURNAL(journal, op, ...)                                                \
+    do {                                                                            \
+        ::tshost::Journal& j_ = (journal);                                          \
+        if (j_.Watched()) {                                                         \
+            ++j_.calls;                                                             \
+            if (j_.Active()) j_.Record(op, ::tshost::JArgs(__VA_ARGS__));           \
+        }                                                                           \
     } while (0)

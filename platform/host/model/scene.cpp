@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 // ---- selections
 
@@ -54,59 +55,114 @@ void TsObject::Restore(const tshost::ObjectState& s) {
 
 namespace tshost {
 
+// ---- the slab
+
+namespace {
+constexpr size_t kFirstBlock = 64, kLargestBlock = size_t(1) << 16;
+}
+
+ObjectSlab::~ObjectSlab() {
+    for (const Block& b : blocks_) {
+        for (size_t i = 0; i < b.used; ++i)
+            if (b.slots[i].live) b.slots[i].object.~TsObject();
+        delete[] b.slots;
+    }
+}
+
+ObjectSlab::Slot* ObjectSlab::Fresh() {
+    if (blocks_.empty() || blocks_.back().used == blocks_.back().size) {
+        // Each block twice the last, so that a large scene needs few of them.
+        const size_t size = blocks_.empty() ? kFirstBlock : std::min(2 * blocks_.back().size, kLargestBlock);
+        blocks_.push_back({new Slot[size], 0, size});
+    }
+    Block& b = blocks_.back();
+    Slot* s = &b.slots[b.used++];
+    // The newest objects are the likeliest to be asked about next.
+    recent_ = b;
+    return s;
+}
+
+TsObject* ObjectSlab::Make() {
+    Slot* s = Fresh();
+    new (&s->object) TsObject();
+    s->live = true;
+    return &s->object;
+}
+
+TsObject* ObjectSlab::Make(const TsObject& from) {
+    Slot* s = Fresh();
+    new (&s->object) TsObject(from);
+    s->live = true;
+    return &s->object;
+}
+
+void ObjectSlab::End(TsObject* o) {
+    Slot* s = Find(reinterpret_cast<uintptr_t>(o));
+    if (!s || !s->live || &s->object != o) return;
+    o->~TsObject();
+    s->live = false;
+}
+
+ObjectSlab::Slot* ObjectSlab::Search(uintptr_t a) const {
+    for (const Block& b : blocks_)
+        if (Slot* s = In(b, a)) {
+            recent_ = b;
+            return s;
+        }
+    return nullptr;
+}
+
+// ---- the scene
+
 Scene::Scene() { doc_.scene = this; }
 
 Scene::~Scene() {
-    for (const TsObject* c : clones_) delete c;
     for (const TsAtomArray* a : arrays_) delete a;
 }
 
-void Scene::Register(TsObject* o) {
-    o->selection.owner = o;
-    known_.insert(o);
-    if (o->pointObject) selects_.insert(&o->selection);
-}
+void Scene::Register(TsObject* o) { o->selection.owner = o; }
 
 void Scene::Unregister(const TsObject* o) {
-    known_.erase(o);
-    selects_.erase(&o->selection);
     if (lastObject_ == o) lastObject_ = nullptr;
     if (lastSelect_ == &o->selection) lastSelect_ = nullptr;
 }
 
 TsObject* Scene::AddObject(const std::string& name, TsVector pos, TsVector scale, TsVector rot) {
-    auto o = std::make_unique<TsObject>();
+    TsObject* o = slab_.Make();
     o->name = name;
     o->pos = pos;
     o->scale = scale;
     o->rot = rot;
-    Register(o.get());
-    objects_.push_back(std::move(o));
-    return objects_.back().get();
+    Register(o);
+    objects_.push_back(o);
+    return o;
 }
 
 TsObject* Scene::AddPointObject(const std::string& name, std::vector<TsVector> points,
                                 std::vector<Segment> selection) {
-    auto o = std::make_unique<TsObject>();
+    TsObject* o = slab_.Make();
     o->name = name;
     o->pointObject = true;
     o->points = std::move(points);
     // Exactly as long as it has points: a write past the end meets the sanitizer, not spare room.
     o->points.shrink_to_fit();
     o->selection.Set(selection);
-    Register(o.get());
-    objects_.push_back(std::move(o));
-    return objects_.back().get();
+    Register(o);
+    objects_.push_back(o);
+    return o;
 }
 
 TsObject* Scene::Find(const std::string& name) const {
-    for (const auto& o : objects_)
-        if (o->name == name) return o.get();
+    for (TsObject* o : objects_)
+        if (o->name == name) return o;
     return nullptr;
 }
 
 void Scene::Clear() {
-    for (const auto& o : objects_) Unregister(o.get());
+    for (TsObject* o : objects_) {
+        Unregister(o);
+        slab_.End(o);
+    }
     objects_.clear();
     active_.clear();
     open_.clear();
@@ -116,24 +172,31 @@ void Scene::Clear() {
     keys_.clear();
 }
 
-bool Scene::Knows(const TsObject* o) const {
-    if (!o) return false;
-    if (o == lastObject_) return true;
-    if (!known_.count(o)) return false;
+// Only the exact address of a live object is one: a pointer into the middle of a slot (its
+// selection, say) is not.
+bool Scene::LookUp(const TsObject* o) const {
+    if (slab_.Holding(o) != o) return false;
     lastObject_ = o;
     return true;
 }
 
 bool Scene::LookUpSelect(const TsSelect* s) const {
-    if (!selects_.count(s)) return false;
+    const TsObject* o = slab_.Holding(s);
+    if (!o || !o->pointObject || &o->selection != s) return false;
     lastSelect_ = s;
+    return true;
+}
+
+bool Scene::LookUpArray(const TsAtomArray* a) const {
+    if (!arrays_.count(a)) return false;
+    lastArray_ = a;
     return true;
 }
 
 // ---- clones and arrays
 
 TsObject* Scene::Clone(const TsObject& o) {
-    auto* c = new TsObject(o);
+    TsObject* c = slab_.Make(o);
     c->isClone = true;
     c->updates = 0;
     Register(c);
@@ -145,7 +208,7 @@ bool Scene::ReleaseClone(TsObject* clone) {
     if (!IsLiveClone(clone)) return false;
     Unregister(clone);
     clones_.erase(clone);
-    delete clone;
+    slab_.End(clone);
     return true;
 }
 
@@ -158,6 +221,7 @@ TsAtomArray* Scene::NewArray() {
 bool Scene::FreeArray(TsAtomArray* a) {
     if (!KnowsArray(a)) return false;
     arrays_.erase(a);
+    if (lastArray_ == a) lastArray_ = nullptr;
     delete a;
     return true;
 }

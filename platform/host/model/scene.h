@@ -2,6 +2,7 @@
 // The table entries (table/table_scene.cpp) journal, count and check handles; the model lives here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -86,6 +87,69 @@ private:
     TsVector noPoint_{0, 0, 0};
 };
 
+namespace tshost {
+
+// Where the scene's objects and clones live: slots in blocks that never move, so that a handle is
+// checked by its address (inside a block, on a live slot) without a look-up, and a pointer the host
+// did not make is compared as a number, never read. A slot is not reused: a handle to an object
+// that is gone stays refused.
+class ObjectSlab {
+public:
+    ObjectSlab() = default;
+    ~ObjectSlab();
+    ObjectSlab(const ObjectSlab&) = delete;
+    ObjectSlab& operator=(const ObjectSlab&) = delete;
+
+    // A new object in a fresh slot: a default one, or a copy of FROM.
+    TsObject* Make();
+    TsObject* Make(const TsObject& from);
+    // Ends O, a live object of this slab; its slot stays taken.
+    void End(TsObject* o);
+    // The live object whose slot holds the address P, or null.
+    TsObject* Holding(const void* p) const {
+        Slot* s = Find(reinterpret_cast<uintptr_t>(p));
+        return s && s->live ? &s->object : nullptr;
+    }
+    // True when O is a live object of the block found last: settled with no call, for the table's
+    // plain paths. False says nothing (Holding looks in the other blocks).
+    bool HoldsAtOnce(const TsObject* o) const {
+        const Slot* s = In(recent_, reinterpret_cast<uintptr_t>(o));
+        return s && s->live && &s->object == o;
+    }
+
+private:
+    struct Slot {
+        Slot() {}
+        ~Slot() {}
+        bool live = false;
+        union {
+            TsObject object;
+        };
+    };
+    struct Block {
+        Slot* slots = nullptr;
+        size_t used = 0, size = 0;
+    };
+    Slot* Fresh();
+    // The slot of B whose bytes hold the address A, or null.
+    static Slot* In(const Block& b, uintptr_t a) {
+        const uintptr_t offset = a - reinterpret_cast<uintptr_t>(b.slots);
+        return offset < b.used * sizeof(Slot) ? &b.slots[offset / sizeof(Slot)] : nullptr;
+    }
+    Slot* Find(uintptr_t a) const {
+        Slot* s = In(recent_, a);
+        return s ? s : Search(a);
+    }
+    Slot* Search(uintptr_t a) const;  // every block; the one found becomes the recent one
+
+    std::vector<Block> blocks_;
+    // A copy of the block found last (empty at first): the objects of a press were mostly made
+    // one after another.
+    mutable Block recent_;
+};
+
+}  // namespace tshost
+
 struct TsAtomArray {
     std::vector<TsObject*> entries;
 };
@@ -116,7 +180,7 @@ public:
     TsObject* AddPointObject(const std::string& name, std::vector<TsVector> points,
                              std::vector<Segment> selection = {});
     TsObject* Find(const std::string& name) const;
-    const std::vector<std::unique_ptr<TsObject>>& Objects() const { return objects_; }
+    const std::vector<TsObject*>& Objects() const { return objects_; }
     // Empties the document: objects, active list, undo and redo, hand-overs and keys. Live clones
     // stay until handed over.
     void Clear();
@@ -126,12 +190,21 @@ public:
     const std::vector<TsObject*>& Active() const { return active_; }
 
     // ---- handles the table checks before it touches them
-    bool Knows(const TsObject* o) const;  // a scene object or a live clone
+    // A scene object or a live clone.
+    bool Knows(const TsObject* o) const { return o && (o == lastObject_ || LookUp(o)); }
     bool IsLiveClone(const TsObject* o) const { return o && clones_.count(o) != 0; }
     bool KnowsSelect(const TsSelect* s) const { return s && (s == lastSelect_ || LookUpSelect(s)); }
-    // The selection last looked up, known without a look-up.
-    bool IsLastSelect(const TsSelect* s) const { return s && s == lastSelect_; }
-    bool KnowsArray(const TsAtomArray* a) const { return a && arrays_.count(a) != 0; }
+    bool KnowsArray(const TsAtomArray* a) const { return a && (a == lastArray_ || LookUpArray(a)); }
+    // The same, settled with no call, so that the table's plain paths stay leaves; false says only
+    // that the full check must decide.
+    bool KnowsAtOnce(const TsObject* o) const {
+        if (o && o == lastObject_) return true;
+        if (!slab_.HoldsAtOnce(o)) return false;
+        lastObject_ = o;
+        return true;
+    }
+    bool KnowsSelectAtOnce(const TsSelect* s) const { return s && s == lastSelect_; }
+    bool KnowsArrayAtOnce(const TsAtomArray* a) const { return a && a == lastArray_; }
 
     // ---- clones (COPYFLAGS::NO_HIERARCHY: the object's own data, nothing below it)
     TsObject* Clone(const TsObject& o);
@@ -171,21 +244,23 @@ private:
     };
     using Group = std::vector<Snapshot>;
     static Group Apply(Group& group, bool lastFirst);
+    bool LookUp(const TsObject* o) const;
     bool LookUpSelect(const TsSelect* s) const;
+    bool LookUpArray(const TsAtomArray* a) const;
     void Register(TsObject* o);
     void Unregister(const TsObject* o);
 
     TsDocument doc_;
     int32_t mode_ = TS_DOCUMENT_MODE_OBJECTS;
-    std::vector<std::unique_ptr<TsObject>> objects_;
+    ObjectSlab slab_;  // the objects and the live clones
+    std::vector<TsObject*> objects_;
     std::vector<TsObject*> active_;
-    std::unordered_set<const TsObject*> known_;
-    std::unordered_set<const TsSelect*> selects_;
     std::unordered_set<const TsObject*> clones_;
     std::unordered_set<const TsAtomArray*> arrays_;
     // The handle looked up last: the table asks about the same one several times in a row.
     mutable const TsObject* lastObject_ = nullptr;
     mutable const TsSelect* lastSelect_ = nullptr;
+    mutable const TsAtomArray* lastArray_ = nullptr;
 
     int undoDepth_ = 0;
     Group open_;

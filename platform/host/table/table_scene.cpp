@@ -1,12 +1,18 @@
 // The table's document, object, array, point and selection entries. Each checks the handles it is
 // given before it touches them: an unknown one is a contract violation (Host::Violation), never a crash.
+//
+// The hot entries, called once an object or once a segment, have two paths. While nothing watches
+// the calls (Host::Watched: no journal recording, tracing or counting, no fault set) and the handle
+// is one the scene knows at once (Scene::KnowsAtOnce and the like), the plain one does the entry's
+// work alone and calls nothing. Otherwise the full one, out of line, journals, checks the handle
+// in full and asks the faults, then does the same work.
 #include "host.h"
 
 namespace tshost {
 namespace {
 
 // WHAT with its article: "an object", "a selection".
-void Unknown(Host& h, const char* op, const char* what, const void* handle) {
+[[gnu::cold, gnu::noinline]] void Unknown(Host& h, const char* op, const char* what, const void* handle) {
     const std::string w = what;
     if (!handle)
         h.Violation(std::string(op) + " was given a null " + w.substr(w.find(' ') + 1));
@@ -146,10 +152,21 @@ int32_t AtomArrayGetCount(const TsHostTable* t, const TsAtomArray* a) {
     return int32_t(a->entries.size());
 }
 
+inline TsObject* Index(Host& h, const TsAtomArray* a, int32_t index) {
+    if (!Arr(h, "AtomArray::GetIndex", a)) return nullptr;
+    if (index < 0 || size_t(index) >= a->entries.size()) return nullptr;
+    return a->entries[size_t(index)];
+}
+
+[[gnu::noinline]] TsObject* AtomArrayGetIndexFull(Host& h, const TsAtomArray* a, int32_t index) {
+    TS_JOURNAL(h.journal, "AtomArray::GetIndex", index);
+    return Index(h, a, index);
+}
+
 TsObject* AtomArrayGetIndex(const TsHostTable* t, const TsAtomArray* a, int32_t index) {
     Host& h = Host::Of(t);
-    TS_JOURNAL(h.journal, "AtomArray::GetIndex", index);
-    if (!Arr(h, "AtomArray::GetIndex", a)) return nullptr;
+    if (h.Watched() || !h.scene.KnowsArrayAtOnce(a)) [[unlikely]]
+        return AtomArrayGetIndexFull(h, a, index);
     if (index < 0 || size_t(index) >= a->entries.size()) return nullptr;
     return a->entries[size_t(index)];
 }
@@ -166,51 +183,75 @@ TsObject* AtomGetClone(const TsHostTable* t, const TsObject* o, int32_t flags, v
     return c;
 }
 
-uint8_t AtomMessage(const TsHostTable* t, TsObject* o, int32_t type, void* data) {
-    Host& h = Host::Of(t);
-    TS_JOURNAL(h.journal, "C4DAtom::Message", Name(h, o), type, data ? "data" : "null");
+inline uint8_t Message(Host& h, TsObject* o, int32_t type) {
     if (!Obj(h, "C4DAtom::Message", o)) return false;
     if (type == TS_MSG_UPDATE) ++o->updates;
     return true;
 }
 
-void GetVector(Host& h, const char* op, const TsObject* o, TsVector TsObject::*v, TsVector* out) {
+[[gnu::noinline]] uint8_t AtomMessageFull(Host& h, TsObject* o, int32_t type, void* data) {
+    TS_JOURNAL(h.journal, "C4DAtom::Message", Name(h, o), type, data ? "data" : "null");
+    return Message(h, o, type);
+}
+
+uint8_t AtomMessage(const TsHostTable* t, TsObject* o, int32_t type, void* data) {
+    Host& h = Host::Of(t);
+    if (h.Watched() || !h.scene.KnowsAtOnce(o)) [[unlikely]]
+        return AtomMessageFull(h, o, type, data);
+    if (type == TS_MSG_UPDATE) ++o->updates;
+    return true;
+}
+
+inline void GetVector(Host& h, const char* op, const TsObject* o, TsVector TsObject::*v, TsVector* out) {
     if (!out) return;
     *out = Obj(h, op, o) ? o->*v : TsVector{0, 0, 0};
 }
-void SetVector(Host& h, const char* op, TsObject* o, TsVector TsObject::*v, const TsVector* in) {
+inline void SetVector(Host& h, const char* op, TsObject* o, TsVector TsObject::*v, const TsVector* in) {
     if (Obj(h, op, o) && in) o->*v = *in;
 }
 
-void ObjectGetPos(const TsHostTable* t, const TsObject* o, TsVector* out) {
+[[gnu::noinline]] void GetVectorFull(Host& h, const char* op, const TsObject* o, TsVector TsObject::*v,
+                                     TsVector* out) {
+    TS_JOURNAL(h.journal, op, Name(h, o));
+    GetVector(h, op, o, v, out);
+}
+[[gnu::noinline]] void SetVectorFull(Host& h, const char* op, TsObject* o, TsVector TsObject::*v,
+                                     const TsVector* in) {
+    TS_JOURNAL(h.journal, op, Name(h, o), in ? in->x : 0.0, in ? in->y : 0.0, in ? in->z : 0.0);
+    SetVector(h, op, o, v, in);
+}
+
+// A getter or setter of a vector: the plain path is the copy.
+inline void Get(const TsHostTable* t, const char* op, const TsObject* o, TsVector TsObject::*v, TsVector* out) {
     Host& h = Host::Of(t);
-    TS_JOURNAL(h.journal, "BaseObject::GetPos", Name(h, o));
-    GetVector(h, "BaseObject::GetPos", o, &TsObject::pos, out);
+    if (h.Watched() || !h.scene.KnowsAtOnce(o) || !out) [[unlikely]]
+        return GetVectorFull(h, op, o, v, out);
+    *out = o->*v;
+}
+inline void Set(const TsHostTable* t, const char* op, TsObject* o, TsVector TsObject::*v, const TsVector* in) {
+    Host& h = Host::Of(t);
+    if (h.Watched() || !h.scene.KnowsAtOnce(o) || !in) [[unlikely]]
+        return SetVectorFull(h, op, o, v, in);
+    o->*v = *in;
+}
+
+void ObjectGetPos(const TsHostTable* t, const TsObject* o, TsVector* out) {
+    Get(t, "BaseObject::GetPos", o, &TsObject::pos, out);
 }
 void ObjectGetScale(const TsHostTable* t, const TsObject* o, TsVector* out) {
-    Host& h = Host::Of(t);
-    TS_JOURNAL(h.journal, "BaseObject::GetScale", Name(h, o));
-    GetVector(h, "BaseObject::GetScale", o, &TsObject::scale, out);
+    Get(t, "BaseObject::GetScale", o, &TsObject::scale, out);
 }
 void ObjectGetRot(const TsHostTable* t, const TsObject* o, TsVector* out) {
-    Host& h = Host::Of(t);
-    TS_JOURNAL(h.journal, "BaseObject::GetRot", Name(h, o));
-    GetVector(h, "BaseObject::GetRot", o, &TsObject::rot, out);
+    Get(t, "BaseObject::GetRot", o, &TsObject::rot, out);
 }
 void ObjectSetPos(const TsHostTable* t, TsObject* o, const TsVector* v) {
-    Host& h = Host::Of(t);
-    TS_JOURNAL(h.journal, "BaseObject::SetPos", Name(h, o), v ? v->x : 0.0, v ? v->y : 0.0, v ? v->z : 0.0);
-    SetVector(h, "BaseObject::SetPos", o, &TsObject::pos, v);
+    Set(t, "BaseObject::SetPos", o, &TsObject::pos, v);
 }
 void ObjectSetScale(const TsHostTable* t, TsObject* o, const TsVector* v) {
-    Host& h = Host::Of(t);
-    TS_JOURNAL(h.journal, "BaseObject::SetScale", Name(h, o), v ? v->x : 0.0, v ? v->y : 0.0, v ? v->z : 0.0);
-    SetVector(h, "BaseObject::SetScale", o, &TsObject::scale, v);
+    Set(t, "BaseObject::SetScale", o, &TsObject::scale, v);
 }
 void ObjectSetRot(const TsHostTable* t, TsObject* o, const TsVector* v) {
-    Host& h = Host::Of(t);
-    TS_JOURNAL(h.journal, "BaseObject::SetRot", Name(h, o), v ? v->x : 0.0, v ? v->y : 0.0, v ? v->z : 0.0);
-    SetVector(h, "BaseObject::SetRot", o, &TsObject::rot, v);
+    Set(t, "BaseObject::SetRot", o, &TsObject::rot, v);
 }
 
 // ---- points and selections
@@ -246,13 +287,9 @@ int32_t SelectGetCount(const TsHostTable* t, const TsSelect* s) {
     return s->Count();
 }
 
-// Called once a segment, so its plain path is a few compares and calls nothing: the journal,
-// the look-up of a selection not seen last and the report of a bad one take the slow path.
-inline bool Range(Host& h, const TsSelect* s, int32_t segment, int32_t max, int32_t* first, int32_t* last) {
+inline bool Range(const TsSelect* s, int32_t segment, int32_t max, int32_t* first, int32_t* last) {
     const auto& segments = s->Segments();
     if (segment < 0 || size_t(segment) >= segments.size() || !first || !last) return false;
-    if (h.HasFault(Fault::GetRangeFalse)) [[unlikely]]
-        return false;
     const Segment& g = segments[size_t(segment)];
     *first = g.first;
     // The range is cut at the largest index the caller takes.
@@ -260,23 +297,23 @@ inline bool Range(Host& h, const TsSelect* s, int32_t segment, int32_t max, int3
     return true;
 }
 
-[[gnu::noinline]] uint8_t SelectGetRangeSlow(Host& h, const TsSelect* s, int32_t segment, int32_t max,
+[[gnu::noinline]] uint8_t SelectGetRangeFull(Host& h, const TsSelect* s, int32_t segment, int32_t max,
                                              int32_t* first, int32_t* last) {
     TS_JOURNAL(h.journal, "BaseSelect::GetRange", SelectName(h, s), segment, max);
     if (!h.scene.KnowsSelect(s)) {
         Unknown(h, "BaseSelect::GetRange", "a selection", s);
         return false;
     }
-    return Range(h, s, segment, max, first, last);
+    if (h.HasFault(Fault::GetRangeFalse)) return false;
+    return Range(s, segment, max, first, last);
 }
 
 uint8_t SelectGetRange(const TsHostTable* t, const TsSelect* s, int32_t segment, int32_t max, int32_t* first,
                        int32_t* last) {
     Host& h = Host::Of(t);
-    if (h.journal.Active() || !h.scene.IsLastSelect(s)) [[unlikely]]
-        return SelectGetRangeSlow(h, s, segment, max, first, last);
-    ++h.journal.calls;  // what TS_JOURNAL counts when it records nothing
-    return Range(h, s, segment, max, first, last);
+    if (h.Watched() || !h.scene.KnowsSelectAtOnce(s)) [[unlikely]]
+        return SelectGetRangeFull(h, s, segment, max, first, last);
+    return Range(s, segment, max, first, last);
 }
 
 }  // namespace

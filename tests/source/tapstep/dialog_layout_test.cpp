@@ -147,12 +147,12 @@ TEST_F(Window, CheckMarksComeWithTheValuesNotTheLayout) {
         dialog().addUndos = c.addUndos;
         dialog().supportAutokey = c.autokey;
         std::vector<std::string> beforeValues;
-        host().journal.onCall = [&](const tshost::JournalEntry& e) {
+        host().journal.SetOnCall([&](const tshost::JournalEntry& e) {
             if (e.op == "GeDialog::InitValues") beforeValues = DescribeMenu(host().dialogs);
-        };
+        });
         Fresh();
         Run();
-        host().journal.onCall = nullptr;
+        host().journal.SetOnCall(nullptr);
         EXPECT_EQ(beforeValues, ExpectedMenu({}));
         std::vector<int32_t> checked;
         if (c.autokey) checked.push_back(5057);

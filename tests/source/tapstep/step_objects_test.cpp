@@ -181,11 +181,11 @@ TEST_F(StepObjects, AFailedCloneStillChangesTheObject) {
     TsObject* c = scene().AddObject("C");
     scene().SetActive({a, b, c});
     // Only B's clone fails: the fault is switched as each call arrives.
-    host().journal.onCall = [this](const tshost::JournalEntry& e) {
+    host().journal.SetOnCall([this](const tshost::JournalEntry& e) {
         host().SetFault(tshost::Fault::CloneNull, e.op == "C4DAtom::GetClone" && e.args.rfind("B ", 0) == 0);
-    };
+    });
     Press(Objects, IDC_BUTTON_X, MODE_MOVE, 1.0, true, true);
-    host().journal.onCall = nullptr;
+    host().journal.SetOnCall(nullptr);
     for (TsObject* o : {a, b, c}) EXPECT_EQ(o->pos.x, 1.0) << o->name;
     EXPECT_EQ(scene().LastUndoGroup(), (std::vector<const TsObject*>{a, b, c}));
     EXPECT_EQ(b->updates, 1);
