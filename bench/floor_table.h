@@ -18,8 +18,8 @@ struct FloorTable {
     void (*object_get_pos)(const FloorTable* t, const TsObject* o, TsVector* out);
     void (*object_set_pos)(const FloorTable* t, TsObject* o, const TsVector* v);
     uint8_t (*atom_message)(const FloorTable* t, TsObject* o, int32_t type, void* data);
-    uint8_t (*select_get_range)(const FloorTable* t, const TsSelect* s, int32_t segment, int32_t max,
-                                int32_t* first, int32_t* last);
+    uint8_t (*select_get_range)(const FloorTable* t, const TsSelect* s, int32_t segment, int32_t max, int32_t* first,
+                                int32_t* last);
 };
 
 const FloorTable* TheFloorTable();

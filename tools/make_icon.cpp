@@ -13,7 +13,9 @@ namespace {
 constexpr int kSize = 32;
 constexpr int kSub = 8;  // samples per pixel side, for smooth edges
 
-struct P { double x, y; };
+struct P {
+    double x, y;
+};
 
 double SegmentDistance(P p, P a, P b) {
     double dx = b.x - a.x, dy = b.y - a.y;
@@ -47,7 +49,9 @@ struct Arrow {
     }
 };
 
-struct Rgba { double r = 0, g = 0, b = 0, a = 0; };
+struct Rgba {
+    double r = 0, g = 0, b = 0, a = 0;
+};
 
 // "Over" compositing in premultiplied form.
 void Over(Rgba& dst, double r, double g, double b, double a) {
@@ -79,7 +83,10 @@ std::vector<uint8_t> Draw() {
                         if (d < outline) Over(s, 0.1, 0.1, 0.12, 1);  // dark rim, visible on light and dark
                         if (d < 0) Over(s, a.r / 255.0, a.g / 255.0, a.b / 255.0, 1);
                     }
-                    acc.r += s.r; acc.g += s.g; acc.b += s.b; acc.a += s.a;
+                    acc.r += s.r;
+                    acc.g += s.g;
+                    acc.b += s.b;
+                    acc.a += s.a;
                 }
             }
             const double n = kSub * kSub;
@@ -96,7 +103,7 @@ std::vector<uint8_t> Draw() {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -34,14 +34,14 @@ typedef struct TsCommandRoutes {
 /* The registration record (COMMANDPLUGIN): the plug-in's, valid for the register_command call
  * only; the host copies name, help and icon there, and keeps `object` and the routes. */
 typedef struct TsCommandPlugin {
-    int32_t plugin_type;     /* TS_PLUGINTYPE_COMMAND */
-    int32_t api_version;     /* TS_API_VERSION; checked with ts_api_is_compatible */
+    int32_t plugin_type; /* TS_PLUGINTYPE_COMMAND */
+    int32_t api_version; /* TS_API_VERSION; checked with ts_api_is_compatible */
     int32_t id;
     int32_t info;
     const TsString* name;
     const TsString* help;
-    const TsBitmap* icon;    /* may be null */
-    void* object;            /* the command object; the host's from a registration that succeeds */
+    const TsBitmap* icon; /* may be null */
+    void* object;         /* the command object; the host's from a registration that succeeds */
     TsCommandRoutes routes;
 } TsCommandPlugin;
 

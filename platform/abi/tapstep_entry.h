@@ -42,13 +42,7 @@ static inline int ts_api_is_compatible(int32_t api_version) { return api_version
  * The host drives INIT, then MESSAGE 1, then START; at quit END, then each command's destroy route.
  * Any call may call back into the host through the table.
  */
-enum {
-    TS_ACTION_INIT = 1,
-    TS_ACTION_START = 2,
-    TS_ACTION_END = 3,
-    TS_ACTION_QUERY = 4,
-    TS_ACTION_MESSAGE = 6
-};
+enum { TS_ACTION_INIT = 1, TS_ACTION_START = 2, TS_ACTION_END = 3, TS_ACTION_QUERY = 4, TS_ACTION_MESSAGE = 6 };
 typedef int32_t (*TsMainFn)(int32_t action, void* p1, void* p2, void* p3);
 
 /* ---- module record: exported data g_maxon -------------------------------------------------------
@@ -56,11 +50,11 @@ typedef int32_t (*TsMainFn)(int32_t action, void* p1, void* p2, void* p3);
  * is loaded. The host refuses a module that needs a framework it does not provide. */
 #define TS_MODULE_MAGIC 0x4d4f4431u /* 'MOD1' */
 typedef struct TsModuleRecord {
-    uint32_t magic;                    /* TS_MODULE_MAGIC */
-    int32_t api_version;               /* TS_API_VERSION the module was built for */
-    const char* module_id;             /* reverse-domain identifier */
+    uint32_t magic;        /* TS_MODULE_MAGIC */
+    int32_t api_version;   /* TS_API_VERSION the module was built for */
+    const char* module_id; /* reverse-domain identifier */
     int32_t dependency_count;
-    const char* const* dependencies;   /* framework identifiers, in load order */
+    const char* const* dependencies; /* framework identifiers, in load order */
 } TsModuleRecord;
 
 /* ---- exported data g_CpuYieldDelegate -----------------------------------------------------------

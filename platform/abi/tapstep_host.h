@@ -141,8 +141,7 @@ struct TsHostTable {
      * the next world_plugin_data_get or world_plugin_data_set. */
     const TsContainer* (*world_plugin_data_get)(const TsHostTable* host, int32_t plugin_id);
     /* [main-thread] Stores a copy of DATA for PLUGIN_ID; false: not stored, the old one stays. */
-    uint8_t (*world_plugin_data_set)(const TsHostTable* host, int32_t plugin_id, const TsContainer* data,
-                                     uint8_t add);
+    uint8_t (*world_plugin_data_set)(const TsHostTable* host, int32_t plugin_id, const TsContainer* data, uint8_t add);
 
     /* ---- core: commands */
     /* [main-thread] Registers a command (see tapstep_command.h). True: the host owns the record's
@@ -167,8 +166,8 @@ struct TsHostTable {
     /* [main-thread][calls back] Opens the window of D under (PLUGIN_ID, SUB_ID); TYPE must be
      * TS_DLG_TYPE_ASYNC. Sends TS_DLG_CREATE_LAYOUT, then TS_DLG_INIT_VALUES, before it returns;
      * an open window stays as it is and gets no message. */
-    uint8_t (*dialog_open)(const TsHostTable* host, TsDialog* d, int32_t type, int32_t plugin_id, int32_t x,
-                           int32_t y, int32_t width, int32_t height, int32_t sub_id, int32_t flags);
+    uint8_t (*dialog_open)(const TsHostTable* host, TsDialog* d, int32_t type, int32_t plugin_id, int32_t x, int32_t y,
+                           int32_t width, int32_t height, int32_t sub_id, int32_t flags);
     /* [main-thread][calls back] Re-opens the window of D into a restored layout; SECRET is the
      * one the host gave the restore_layout route. Sends as dialog_open does. */
     uint8_t (*dialog_restore_layout)(const TsHostTable* host, TsDialog* d, int32_t plugin_id, int32_t sub_id,
@@ -180,15 +179,14 @@ struct TsHostTable {
     uint8_t (*dialog_load_resource)(const TsHostTable* host, TsDialog* d, int32_t id, const TsResource* r,
                                     int32_t flags);
     /* [main-thread] Sets a Float field's value, limits, arrow step and TS_FORMAT_. */
-    uint8_t (*dialog_set_float)(const TsHostTable* host, TsDialog* d, int32_t id, double value, double min,
-                                double max, double step, int32_t format, double min2, double max2,
-                                uint8_t quadscale, uint8_t tristate);
+    uint8_t (*dialog_set_float)(const TsHostTable* host, TsDialog* d, int32_t id, double value, double min, double max,
+                                double step, int32_t format, double min2, double max2, uint8_t quadscale,
+                                uint8_t tristate);
     /* [main-thread] Sets an Int32 field's or a chooser's value, limits and arrow step. */
     uint8_t (*dialog_set_int32)(const TsHostTable* host, TsDialog* d, int32_t id, int32_t value, int32_t min,
                                 int32_t max, int32_t step, uint8_t tristate, int32_t min2, int32_t max2);
     /* [main-thread] Sets a check box. */
-    uint8_t (*dialog_set_bool)(const TsHostTable* host, TsDialog* d, int32_t id, uint8_t value,
-                               uint8_t tristate);
+    uint8_t (*dialog_set_bool)(const TsHostTable* host, TsDialog* d, int32_t id, uint8_t value, uint8_t tristate);
     /* [main-thread] Sets a gadget's caption; the host copies TEXT. */
     uint8_t (*dialog_set_string)(const TsHostTable* host, TsDialog* d, int32_t id, const TsString* text,
                                  uint8_t tristate, int32_t flags);
@@ -208,8 +206,7 @@ struct TsHostTable {
     void (*menu_sub_end)(const TsHostTable* host, TsDialog* d);
     void (*menu_finished)(const TsHostTable* host, TsDialog* d);
     /* [main-thread] Sets a menu item's enabled state and check mark. */
-    void (*menu_init_string)(const TsHostTable* host, TsDialog* d, int32_t id, uint8_t enabled,
-                             uint8_t checked);
+    void (*menu_init_string)(const TsHostTable* host, TsDialog* d, int32_t id, uint8_t enabled, uint8_t checked);
     /* [main-thread] The state of DEVICE (TS_INPUT_KEYBOARD: the modifier keys held now, as
      * TS_QUALIFIER_ bits under TS_INPUT_QUALIFIER) into OUT, a container the plug-in owns. */
     uint8_t (*dialog_get_input_state)(const TsHostTable* host, TsDialog* d, int32_t device, int32_t channel,
@@ -235,9 +232,8 @@ struct TsHostTable {
                             uint8_t allow_from_thread);
     /* [main-thread] Keys what differs between CLONE and OBJ for each flag set. Takes CLONE over
      * (it must come from atom_get_clone and not have been handed over already). */
-    uint8_t (*doc_autokey)(const TsHostTable* host, TsDocument* doc, TsObject* clone, TsObject* obj,
-                           uint8_t recursive, uint8_t pos, uint8_t scale, uint8_t rot, uint8_t param,
-                           uint8_t pla);
+    uint8_t (*doc_autokey)(const TsHostTable* host, TsDocument* doc, TsObject* clone, TsObject* obj, uint8_t recursive,
+                           uint8_t pos, uint8_t scale, uint8_t rot, uint8_t param, uint8_t pla);
 
     /* ---- scene: atom arrays */
     /* [main-thread] An empty array; caller's: atomarray_free. Null when no memory. */
@@ -253,8 +249,7 @@ struct TsHostTable {
     /* ---- scene: objects */
     /* [main-thread] A copy of OBJ (TS_COPYFLAGS_NO_HIERARCHY); caller's until handed to
      * doc_autokey, which takes it over. Null when no memory. */
-    TsObject* (*atom_get_clone)(const TsHostTable* host, const TsObject* obj, int32_t flags,
-                                void* alias_translate);
+    TsObject* (*atom_get_clone)(const TsHostTable* host, const TsObject* obj, int32_t flags, void* alias_translate);
     /* [main-thread] Sends OBJ a message (TS_MSG_UPDATE: its data changed; DATA null). */
     uint8_t (*atom_message)(const TsHostTable* host, TsObject* obj, int32_t type, void* data);
     /* [main-thread] An object's position, scale and rotation (radians) into OUT, or from V. */
@@ -278,8 +273,8 @@ struct TsHostTable {
     int32_t (*select_get_count)(const TsHostTable* host, const TsSelect* s);
     /* [main-thread] Segment SEGMENT of S into FIRST..LAST (both included, LAST cut at
      * MAX_ELEMENTS - 1); false past the last segment. Indices may lie outside the point array. */
-    uint8_t (*select_get_range)(const TsHostTable* host, const TsSelect* s, int32_t segment,
-                                int32_t max_elements, int32_t* first, int32_t* last);
+    uint8_t (*select_get_range)(const TsHostTable* host, const TsSelect* s, int32_t segment, int32_t max_elements,
+                                int32_t* first, int32_t* last);
 
     /* ---- the host's own */
     /* Set by the host before it hands the table out; the plug-in neither reads nor writes it. */

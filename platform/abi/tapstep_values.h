@@ -6,9 +6,9 @@
 #include <stdint.h>
 
 /* A four-character code as one Int32, first letter in the high byte. */
-#define TS_FOURCC(a, b, c, d)                                                                        \
-    ((int32_t)(((uint32_t)(uint8_t)(a) << 24) | ((uint32_t)(uint8_t)(b) << 16) |                     \
-               ((uint32_t)(uint8_t)(c) << 8) | (uint32_t)(uint8_t)(d)))
+#define TS_FOURCC(a, b, c, d)                                                                                    \
+    ((int32_t)(((uint32_t)(uint8_t)(a) << 24) | ((uint32_t)(uint8_t)(b) << 16) | ((uint32_t)(uint8_t)(c) << 8) | \
+               (uint32_t)(uint8_t)(d)))
 
 /* registration */
 #define TS_PLUGINTYPE_COMMAND 4

@@ -8,9 +8,9 @@ namespace tshost {
 
 namespace {
 const char* const kFaultNames[] = {
-    "no-memory",         "no-string-memory", "no-bitmap-memory", "no-atom-array",   "registration-refused",
-    "prefs-not-stored",  "resource-unreadable", "layout-missing", "icon-unreadable", "clone-null",
-    "getrange-false",    "no-active-document", "mode-unreadable", "gadget-read-fails", "init-values-refused",
+    "no-memory",        "no-string-memory",    "no-bitmap-memory", "no-atom-array",     "registration-refused",
+    "prefs-not-stored", "resource-unreadable", "layout-missing",   "icon-unreadable",   "clone-null",
+    "getrange-false",   "no-active-document",  "mode-unreadable",  "gadget-read-fails", "init-values-refused",
 };
 constexpr int kFaultCount = int(sizeof(kFaultNames) / sizeof(kFaultNames[0]));
 static_assert(kFaultCount == int(Fault::InitValuesRefused) + 1, "a name for every fault");
@@ -67,8 +67,8 @@ Host::~Host() { Quit(); }
 
 const std::vector<std::string>& Host::ProvidedFrameworks() {
     static const std::vector<std::string> f = {
-        "net.maxon.c4d.cinema.framework", "net.maxon.command.framework", "net.maxon.core.framework",
-        "net.maxon.crypt.framework",      "net.maxon.geom.framework",    "net.maxon.image.framework",
+        "net.maxon.c4d.cinema.framework", "net.maxon.command.framework",   "net.maxon.core.framework",
+        "net.maxon.crypt.framework",      "net.maxon.geom.framework",      "net.maxon.image.framework",
         "net.maxon.math.framework",       "net.maxon.mesh_misc.framework", "net.maxon.python.framework",
     };
     return f;
@@ -296,11 +296,8 @@ void Host::LoadPrefs() {
     std::string error;
     PrefsStore store;
     switch (ReadPrefsFile(path, store, error)) {
-        case PrefsRead::Ok:
-            prefs_ = std::move(store);
-            break;
-        case PrefsRead::Missing:
-            break;
+        case PrefsRead::Ok: prefs_ = std::move(store); break;
+        case PrefsRead::Missing: break;
         case PrefsRead::Bad:
             // Nothing stored is read; the file stays as it is until the next save replaces it.
             Print("host: preferences not read: " + error);
@@ -379,8 +376,7 @@ void Host::ReturnedFromPlugin() {
     Violation("the plug-in returned with " + std::to_string(open) + (open == 1 ? " undo group" : " undo groups") +
               " left open");
     // Closed here, so that one slip is reported once and the next call starts clean.
-    while (scene.EndUndo()) {
-    }
+    while (scene.EndUndo()) {}
 }
 
 // ---- faults

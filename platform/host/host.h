@@ -107,8 +107,7 @@ public:
     // Loads every plug-in folder inside DIR.
     bool LoadPluginsIn(const std::string& dir, std::string& error);
     // A plug-in linked into this program: its entry function and module record.
-    bool LoadLinkedPlugin(const std::string& folder, TsMainFn main, const TsModuleRecord* record,
-                          std::string& error);
+    bool LoadLinkedPlugin(const std::string& folder, TsMainFn main, const TsModuleRecord* record, std::string& error);
     // Ends every plug-in (end action), destroys their commands, unloads the libraries.
     void Quit();
     const std::vector<std::unique_ptr<Plugin>>& Plugins() const { return plugins_; }
@@ -120,8 +119,8 @@ public:
     // ---- commands
     const std::vector<Command>& Commands() const { return commands_; }
     Command* FindCommand(int32_t id);
-    bool RunCommand(int32_t id);           // the artist runs it from the menu: Execute
-    bool RestoreCommandLayout(int32_t id); // a saved layout holding its dialog is restored
+    bool RunCommand(int32_t id);            // the artist runs it from the menu: Execute
+    bool RestoreCommandLayout(int32_t id);  // a saved layout holding its dialog is restored
     int32_t CommandState(int32_t id);
     bool AddCommand(const TsCommandPlugin& record);  // keeps copies of name, help and icon
 
@@ -236,6 +235,7 @@ private:
     std::vector<std::string> openedFiles_;
     int events_ = 0;
     std::map<int32_t, Container> prefs_;
+
 public:
     // The view of a stored container that the plug-in reads; valid until the next read or store.
     const TsContainer* WorldDataView(int32_t id);

@@ -102,9 +102,17 @@ public:
     String& operator=(const String& other);
     ~String();
 
-    static String Adopt(TsString* handle) { String s; s._h = handle; return s; }
+    static String Adopt(TsString* handle) {
+        String s;
+        s._h = handle;
+        return s;
+    }
     const TsString* Handle() const { return _h; }
-    TsString* Release() { TsString* h = _h; _h = nullptr; return h; }
+    TsString* Release() {
+        TsString* h = _h;
+        _h = nullptr;
+        return h;
+    }
 
 private:
     TsString* _h = nullptr;
@@ -121,7 +129,11 @@ public:
     String GetString() const;
     friend Filename operator+(const Filename& folder, const Filename& name);
 
-    static Filename Adopt(TsFilename* handle) { Filename f(0); f._h = handle; return f; }
+    static Filename Adopt(TsFilename* handle) {
+        Filename f(0);
+        f._h = handle;
+        return f;
+    }
     const TsFilename* Handle() const { return _h; }
 
 private:
@@ -298,8 +310,8 @@ public:
     Bool StartUndo();
     Bool EndUndo();
     Bool AddUndo(UNDOTYPE type, void* data, Bool allowFromThread = false);
-    Bool AutoKey(BaseList2D* undo, BaseList2D* op, Bool recursive, Bool pos, Bool scale, Bool rot,
-                 Bool param, Bool pla);
+    Bool AutoKey(BaseList2D* undo, BaseList2D* op, Bool recursive, Bool pos, Bool scale, Bool rot, Bool param,
+                 Bool pla);
     BaseDocument() = delete;
 };
 
@@ -331,8 +343,8 @@ public:
 
 // Registers a command. False, without asking the host, when dat is null. When the host refuses,
 // the platform destroys dat, so that the object is released once whatever the answer.
-Bool RegisterCommandPlugin(Int32 id, const String& str, Int32 info, BaseBitmap* icon,
-                           const String& help, CommandData* dat);
+Bool RegisterCommandPlugin(Int32 id, const String& str, Int32 info, BaseBitmap* icon, const String& help,
+                           CommandData* dat);
 
 // ---- dialogs ------------------------------------------------------------------------------------
 
@@ -358,15 +370,15 @@ public:
     // The dispatcher: hands the host's dialog messages to the operations above.
     virtual Bool Message(Int32 message, Int32 id, const BaseContainer* data);
 
-    Bool Open(DLG_TYPE dlgtype, Int32 pluginid, Int32 xpos, Int32 ypos, Int32 defaultw, Int32 defaulth,
-              Int32 subid, OPENDIALOGFLAGS flags);
+    Bool Open(DLG_TYPE dlgtype, Int32 pluginid, Int32 xpos, Int32 ypos, Int32 defaultw, Int32 defaulth, Int32 subid,
+              OPENDIALOGFLAGS flags);
     Bool RestoreLayout(Int32 pluginid, Int32 subid, void* secret);
     Bool LoadDialogResource(Int32 id, GeResource* lr, Int32 flags);
 
-    Bool SetFloat(const GadgetReference& gadget, Float value, Float min, Float max, Float step,
-                  Int32 format, Float min2, Float max2, Bool quadscale, Bool tristate);
-    Bool SetInt32(const GadgetReference& gadget, Int32 value, Int32 min, Int32 max, Int32 step,
-                  Bool tristate, Int32 min2, Int32 max2);
+    Bool SetFloat(const GadgetReference& gadget, Float value, Float min, Float max, Float step, Int32 format,
+                  Float min2, Float max2, Bool quadscale, Bool tristate);
+    Bool SetInt32(const GadgetReference& gadget, Int32 value, Int32 min, Int32 max, Int32 step, Bool tristate,
+                  Int32 min2, Int32 max2);
     Bool SetBool(const GadgetReference& gadget, Bool value, Bool tristate);
     Bool SetString(const GadgetReference& gadget, const String& text, Bool tristate, Int32 flags);
     Bool Enable(const GadgetReference& gadget, Bool enabled);

@@ -34,14 +34,12 @@ Bool GeDialog::Message(Int32 message, Int32 id, const BaseContainer* data) {
             BaseContainer empty;
             return Command(id, empty);
         }
-        case TS_DLG_ASK_CLOSE:
-            return AskClose();
+        case TS_DLG_ASK_CLOSE: return AskClose();
         case TS_DLG_DESTROY_WINDOW:
             _layoutCreated = false;
             DestroyWindow();
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -99,16 +97,24 @@ Bool GeDialog::GetBool(const GadgetReference& g, Bool& value) const {
     return true;
 }
 
-void GeDialog::MenuFlushAll() { if (_dlg) g_tsHost->menu_flush_all(g_tsHost, _dlg); }
-void GeDialog::MenuSubBegin(const String& title) { if (_dlg) g_tsHost->menu_sub_begin(g_tsHost, _dlg, title.Handle()); }
+void GeDialog::MenuFlushAll() {
+    if (_dlg) g_tsHost->menu_flush_all(g_tsHost, _dlg);
+}
+void GeDialog::MenuSubBegin(const String& title) {
+    if (_dlg) g_tsHost->menu_sub_begin(g_tsHost, _dlg, title.Handle());
+}
 void GeDialog::MenuAddString(Int32 id, const String& text) {
     if (_dlg) g_tsHost->menu_add_string(g_tsHost, _dlg, id, text.Handle());
 }
 void GeDialog::MenuAddSeparator(const String& text) {
     if (_dlg) g_tsHost->menu_add_separator(g_tsHost, _dlg, text.Handle());
 }
-void GeDialog::MenuSubEnd() { if (_dlg) g_tsHost->menu_sub_end(g_tsHost, _dlg); }
-void GeDialog::MenuFinished() { if (_dlg) g_tsHost->menu_finished(g_tsHost, _dlg); }
+void GeDialog::MenuSubEnd() {
+    if (_dlg) g_tsHost->menu_sub_end(g_tsHost, _dlg);
+}
+void GeDialog::MenuFinished() {
+    if (_dlg) g_tsHost->menu_finished(g_tsHost, _dlg);
+}
 void GeDialog::MenuInitString(Int32 id, Bool enabled, Bool checked) {
     if (_dlg) g_tsHost->menu_init_string(g_tsHost, _dlg, id, enabled, checked);
 }

@@ -12,9 +12,21 @@ C4DAtom* C4DAtom::GetClone(COPYFLAGS flags, AliasTrans* trn) {
 Bool C4DAtom::Message(Int32 type, void* data) { return g_tsHost->atom_message(g_tsHost, H(this), type, data) != 0; }
 
 // Vector is the host's vector: each is filled or handed over in place.
-Vector BaseObject::GetPos() const { Vector v; g_tsHost->object_get_pos(g_tsHost, H(this), &v); return v; }
-Vector BaseObject::GetScale() const { Vector v; g_tsHost->object_get_scale(g_tsHost, H(this), &v); return v; }
-Vector BaseObject::GetRot() const { Vector v; g_tsHost->object_get_rot(g_tsHost, H(this), &v); return v; }
+Vector BaseObject::GetPos() const {
+    Vector v;
+    g_tsHost->object_get_pos(g_tsHost, H(this), &v);
+    return v;
+}
+Vector BaseObject::GetScale() const {
+    Vector v;
+    g_tsHost->object_get_scale(g_tsHost, H(this), &v);
+    return v;
+}
+Vector BaseObject::GetRot() const {
+    Vector v;
+    g_tsHost->object_get_rot(g_tsHost, H(this), &v);
+    return v;
+}
 void BaseObject::SetPos(const Vector& v) { g_tsHost->object_set_pos(g_tsHost, H(this), &v); }
 void BaseObject::SetScale(const Vector& v) { g_tsHost->object_set_scale(g_tsHost, H(this), &v); }
 void BaseObject::SetRot(const Vector& v) { g_tsHost->object_set_rot(g_tsHost, H(this), &v); }
@@ -57,8 +69,8 @@ Bool BaseDocument::AddUndo(UNDOTYPE type, void* data, Bool allowFromThread) {
     return g_tsHost->doc_add_undo(g_tsHost, D(this), Int32(type), static_cast<C4DAtom*>(data)->Handle(),
                                   allowFromThread) != 0;
 }
-Bool BaseDocument::AutoKey(BaseList2D* undo, BaseList2D* op, Bool recursive, Bool pos, Bool scale, Bool rot,
-                           Bool param, Bool pla) {
+Bool BaseDocument::AutoKey(BaseList2D* undo, BaseList2D* op, Bool recursive, Bool pos, Bool scale, Bool rot, Bool param,
+                           Bool pla) {
     return g_tsHost->doc_autokey(g_tsHost, D(this), undo ? undo->Handle() : nullptr, op ? op->Handle() : nullptr,
                                  recursive, pos, scale, rot, param, pla) != 0;
 }

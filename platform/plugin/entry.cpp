@@ -52,16 +52,13 @@ extern "C" TS_EXPORT int32_t c4d_main(int32_t action, void* p1, void* p2, void* 
             s_pluginFolder = nullptr;
             // The table stays: the host destroys its command objects after the end action.
             return 1;
-        case TS_ACTION_QUERY:
-            return 5;
+        case TS_ACTION_QUERY: return 5;
         case TS_ACTION_MESSAGE: {
             const Int32 id = Int32(reinterpret_cast<intptr_t>(p1));
             // Message 1 opens the resource through the host; without a table it cannot.
             if (!g_tsHost && id == 1) return -1;
             return PluginMessage(id, p2) ? 1 : -1;
         }
-        default:
-            (void)p2;
-            return -1;
+        default: (void)p2; return -1;
     }
 }

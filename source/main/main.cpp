@@ -20,13 +20,11 @@ void PluginEnd() {}
 Bool PluginMessage(Int32 id, void* data) {
     (void)data;
     switch (id) {
-        case 0:
-            return true;
+        case 0: return true;
         case 1:
             if (g_resource.Init()) return true;
             GePrint(String("Tap-Step: failed to load resource file."));
             return false;
-        default:
-            return false;
+        default: return false;
     }
 }

@@ -59,9 +59,7 @@ Bool TapStepDialog::Command(Int32 id, const BaseContainer& msg) {
         this->*preset->setting = value;
     } else {
         switch (id) {
-            case IDM_SAVE:
-                SavePreferences();
-                break;
+            case IDM_SAVE: SavePreferences(); break;
             case IDM_RESET:
                 LoadPreferences();
                 RefreshGadgets();
@@ -75,9 +73,7 @@ Bool TapStepDialog::Command(Int32 id, const BaseContainer& msg) {
                 SetBool(IDC_ADD_UNDOS, addUndos, false);
                 MenuInitString(IDM_ADD_UNDOS, true, addUndos);
                 break;
-            case IDM_ABOUT:
-                MessageDialog(IDS_ABOUT);
-                break;
+            case IDM_ABOUT: MessageDialog(IDS_ABOUT); break;
             case IDM_HELP: {
                 String name("TapStep.pdf");
                 Filename file(name);
@@ -137,8 +133,7 @@ Bool TapStepDialog::Command(Int32 id, const BaseContainer& msg) {
                 }
                 break;
             }
-            default:
-                break;
+            default: break;
         }
     }
 

@@ -25,8 +25,7 @@ Bool TapStepDialog::CreateLayout() {
     MenuSubBegin(String("Options"));
     for (const Mode& m : MODES) {
         MenuSubBegin(String(m.presets.submenu));
-        for (Int32 i = 0; i < PRESET_COUNT; ++i)
-            MenuAddString(m.presets.firstId + i, String(m.presets.labels[i]));
+        for (Int32 i = 0; i < PRESET_COUNT; ++i) MenuAddString(m.presets.firstId + i, String(m.presets.labels[i]));
         MenuSubEnd();
     }
     MenuAddSeparator(String(""));

@@ -17,14 +17,14 @@ struct Presets {
 };
 
 struct Mode {
-    Int32 mode;                        // the chooser's value
-    Float TapStepDialog::*setting;     // the step taken in this mode
-    Int32 field;                       // shows the setting; the one step field enabled in this mode
-    Int32 format;                      // how the field shows it
-    Float arrowStep;                   // the field's arrow step after a refresh
-    Vector (BaseObject::*get)() const; // the object vector the buttons step
+    Int32 mode;                         // the chooser's value
+    Float TapStepDialog::*setting;      // the step taken in this mode
+    Int32 field;                        // shows the setting; the one step field enabled in this mode
+    Int32 format;                       // how the field shows it
+    Float arrowStep;                    // the field's arrow step after a refresh
+    Vector (BaseObject::*get)() const;  // the object vector the buttons step
     void (BaseObject::*set)(const Vector& v);
-    const char* captions[3];           // the X, Y and Z buttons
+    const char* captions[3];  // the X, Y and Z buttons
     Presets presets;
 };
 

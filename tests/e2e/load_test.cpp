@@ -58,16 +58,40 @@ struct StartCase {
 
 const StartCase kStartCases[] = {
     {"registered", {}, true, {kLoaded}, {}, kHigh | 0, 1, {}},
-    {"resource unreadable", {tshost::Fault::ResourceUnreadable}, true, {kNoResource, kLoaded}, {kNoResource},
-     kHigh | 1, -1, {kNoResource}},
-    {"registration refused", {tshost::Fault::RegistrationRefused}, false,
-     {"Quorvane Software: Failed to load Tap-Step"}, {"Failed to register the Tap-Step plugin."}, kHigh | 1, 1, {}},
-    {"no memory for the command", {tshost::Fault::NoMemory}, false, {"Quorvane Software: Failed to load Tap-Step"},
-     {"Failed to register the Tap-Step plugin."}, -kHigh | 2, -1, {}},
+    {"resource unreadable",
+     {tshost::Fault::ResourceUnreadable},
+     true,
+     {kNoResource, kLoaded},
+     {kNoResource},
+     kHigh | 1,
+     -1,
+     {kNoResource}},
+    {"registration refused",
+     {tshost::Fault::RegistrationRefused},
+     false,
+     {"Quorvane Software: Failed to load Tap-Step"},
+     {"Failed to register the Tap-Step plugin."},
+     kHigh | 1,
+     1,
+     {}},
+    {"no memory for the command",
+     {tshost::Fault::NoMemory},
+     false,
+     {"Quorvane Software: Failed to load Tap-Step"},
+     {"Failed to register the Tap-Step plugin."},
+     -kHigh | 2,
+     -1,
+     {}},
     // A line that cannot be built is written empty.
     {"no memory for texts", {tshost::Fault::NoStringMemory}, true, {""}, {}, kHigh | 0, 1, {}},
-    {"no memory for texts, refused", {tshost::Fault::NoStringMemory, tshost::Fault::RegistrationRefused}, false,
-     {""}, {""}, -1, -1, {}},
+    {"no memory for texts, refused",
+     {tshost::Fault::NoStringMemory, tshost::Fault::RegistrationRefused},
+     false,
+     {""},
+     {""},
+     -1,
+     -1,
+     {}},
 };
 
 class LoadVariant : public Load, public ::testing::WithParamInterface<Variant> {};
@@ -86,9 +110,9 @@ TEST_P(LoadVariant, StartLinesAndMessages) {
         EXPECT_EQ(h->FindCommand(1026699) != nullptr, c.started);
         if (c.started) EXPECT_EQ(h->CommandState(1026699), 0x40000000);
 
-        EXPECT_EQ(h->CallMain(*h->Plugins().front(), TS_ACTION_MESSAGE, reinterpret_cast<void*>(c.message), nullptr,
-                              nullptr),
-                  c.answer)
+        EXPECT_EQ(
+            h->CallMain(*h->Plugins().front(), TS_ACTION_MESSAGE, reinterpret_cast<void*>(c.message), nullptr, nullptr),
+            c.answer)
             << std::hex << c.message;
         lines.insert(lines.end(), c.messageLines.begin(), c.messageLines.end());
         EXPECT_EQ(h->Console(), lines);
@@ -128,10 +152,11 @@ TEST_F(Load, TheModuleRecordNamesTheNineFrameworksInOrder) {
     EXPECT_EQ(std::string(r->module_id), "com.quorvane.tapstep");
     std::vector<std::string> deps(r->dependencies, r->dependencies + r->dependency_count);
     // Spelled out: the host's own list could go wrong together with the record.
-    EXPECT_EQ(deps, (std::vector<std::string>{
-                        "net.maxon.c4d.cinema.framework", "net.maxon.command.framework", "net.maxon.core.framework",
-                        "net.maxon.crypt.framework", "net.maxon.geom.framework", "net.maxon.image.framework",
-                        "net.maxon.math.framework", "net.maxon.mesh_misc.framework", "net.maxon.python.framework"}));
+    EXPECT_EQ(deps,
+              (std::vector<std::string>{
+                  "net.maxon.c4d.cinema.framework", "net.maxon.command.framework", "net.maxon.core.framework",
+                  "net.maxon.crypt.framework", "net.maxon.geom.framework", "net.maxon.image.framework",
+                  "net.maxon.math.framework", "net.maxon.mesh_misc.framework", "net.maxon.python.framework"}));
 }
 
 TEST_F(Load, AModuleNeedingAnUnknownFrameworkIsRefused) {
@@ -169,8 +194,7 @@ TEST_F(Load, EveryLibraryOfTheFolderIsTriedInNameOrder) {
         EXPECT_EQ(error, folder + ": none of its plug-in libraries loads");
         EXPECT_EQ(h->Console().size(), 2u);
         EXPECT_TRUE(h->Plugins().empty());
-        std::filesystem::copy_file(std::string(TAPSTEP_PLUGIN_DIR) + "/tapstep" + suffix,
-                                   folder + "/tapstep" + suffix);
+        std::filesystem::copy_file(std::string(TAPSTEP_PLUGIN_DIR) + "/tapstep" + suffix, folder + "/tapstep" + suffix);
         h->Quit();
     }
     auto h = Start();

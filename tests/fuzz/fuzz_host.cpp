@@ -52,8 +52,23 @@ constexpr int kFaultCount = int(Fault::InitValuesRefused) + 1;
 // ---- events ----------------------------------------------------------------------------------
 
 enum class Kind : uint8_t {
-    Object, Mesh, Select, DocMode, Keys, HostCommand, Run, Restore, Close, Set, Click, Undo, Redo,
-    Restart, Fault, Prefs, Count
+    Object,
+    Mesh,
+    Select,
+    DocMode,
+    Keys,
+    HostCommand,
+    Run,
+    Restore,
+    Close,
+    Set,
+    Click,
+    Undo,
+    Redo,
+    Restart,
+    Fault,
+    Prefs,
+    Count
 };
 
 struct PrefEntry {
@@ -65,12 +80,12 @@ struct PrefEntry {
 
 struct Event {
     Kind kind = Kind::Run;
-    int32_t id = 0;      // gadget or menu ID, host command, fault, document mode, keys
-    bool on = false;     // fault on, command enabled, mesh has a selection
-    bool on2 = false;    // command checked; mesh: segments kept as given, not made a set
-    double value = 0;    // a gadget's new value
+    int32_t id = 0;       // gadget or menu ID, host command, fault, document mode, keys
+    bool on = false;      // fault on, command enabled, mesh has a selection
+    bool on2 = false;     // command checked; mesh: segments kept as given, not made a set
+    double value = 0;     // a gadget's new value
     double nums[9] = {};  // object: pos, scale, rot; mesh: first point and the step between points
-    int32_t count = 0;   // mesh: points
+    int32_t count = 0;    // mesh: points
     std::vector<Segment> segments;
     std::vector<int32_t> entries;  // select: -1 for a null entry, else an object's index
     // prefs: 0 remove the file, 1 write the six keys, 2 write them and damage the file
@@ -85,7 +100,9 @@ struct Reader {
     static constexpr bool kReading = true;
     FuzzedDataProvider& p;
     template <class T>
-    void Int(T& v, T min, T max) { v = p.ConsumeIntegralInRange<T>(min, max); }
+    void Int(T& v, T min, T max) {
+        v = p.ConsumeIntegralInRange<T>(min, max);
+    }
     bool More() const { return p.remaining_bytes() > 0; }
 };
 
@@ -114,13 +131,45 @@ uint64_t Bits(double d) { return std::bit_cast<uint64_t>(d); }
 double FromBits(uint64_t u) { return std::bit_cast<double>(u); }
 
 const double kNumbers[] = {
-    0.0, -0.0, 0.1, -0.1, 1.0, -1.0, 0.5, 2.0, 3.0, 10.0, 1000.0, -1000.0, 1000.5, 1e18, -1e18, 1e300,
-    DBL_MAX, -DBL_MAX, DBL_MIN, std::numeric_limits<double>::denorm_min(),
-    std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-    std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
+    0.0,
+    -0.0,
+    0.1,
+    -0.1,
+    1.0,
+    -1.0,
+    0.5,
+    2.0,
+    3.0,
+    10.0,
+    1000.0,
+    -1000.0,
+    1000.5,
+    1e18,
+    -1e18,
+    1e300,
+    DBL_MAX,
+    -DBL_MAX,
+    DBL_MIN,
+    std::numeric_limits<double>::denorm_min(),
+    std::numeric_limits<double>::infinity(),
+    -std::numeric_limits<double>::infinity(),
+    std::numeric_limits<double>::quiet_NaN(),
+    -std::numeric_limits<double>::quiet_NaN(),
     FromBits(0x7ff0000000000001ull),  // a signalling NaN
-    10002, 10003, 10004, 10005, 10006, 10000, 10001, 0.0017453292519943296, 3.141592653589793,
-    2147483647.0, -2147483648.0, 2147483648.0, 1e-300, 0.10000000000000002,
+    10002,
+    10003,
+    10004,
+    10005,
+    10006,
+    10000,
+    10001,
+    0.0017453292519943296,
+    3.141592653589793,
+    2147483647.0,
+    -2147483648.0,
+    2147483648.0,
+    1e-300,
+    0.10000000000000002,
 };
 constexpr int kNumberCount = int(sizeof(kNumbers) / sizeof(kNumbers[0]));
 constexpr int kGridEnd = 192;  // selectors from kNumberCount up to here: a grid of halves
@@ -183,9 +232,12 @@ template <class Io>
 void Id(Io& io, int32_t& id) {
     uint8_t s = 3;
     if constexpr (!Io::kReading) {
-        if (id >= 10011 && id <= 10013) s = 0;
-        else if (id >= 5040 && id <= 5115) s = 1;
-        else if (id >= 10000 && id <= 10020) s = 2;
+        if (id >= 10011 && id <= 10013)
+            s = 0;
+        else if (id >= 5040 && id <= 5115)
+            s = 1;
+        else if (id >= 10000 && id <= 10020)
+            s = 2;
     }
     io.Int(s, uint8_t(0), uint8_t(3));
     uint8_t k = 0;
@@ -299,9 +351,7 @@ void Walk(Io& io, Event& e) {
             Id(io, e.id);
             Num(io, e.value);
             break;
-        case Kind::Click:
-            Id(io, e.id);
-            break;
+        case Kind::Click: Id(io, e.id); break;
         case Kind::Fault: {
             uint8_t f = uint8_t(e.id);
             io.Int(f, uint8_t(0), uint8_t(kFaultCount - 1));
@@ -330,8 +380,7 @@ void Walk(Io& io, Event& e) {
             }
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -355,9 +404,9 @@ std::vector<uint8_t> Encode(std::vector<Event> events) {
 
 // One line per event, for TAPSTEP_FUZZ_TRACE=1: what a failing input did, readable.
 std::string Describe(const Event& e) {
-    static const char* const names[] = {"object", "mesh", "select", "docmode", "keys", "hostcommand", "run",
-                                        "restore", "close", "set", "click", "undo", "redo", "restart", "fault",
-                                        "prefs"};
+    static const char* const names[] = {"object", "mesh",    "select", "docmode", "keys",  "hostcommand",
+                                        "run",    "restore", "close",  "set",     "click", "undo",
+                                        "redo",   "restart", "fault",  "prefs"};
     std::string s = names[int(e.kind)];
     auto num = [](double d) { return tshost::FormatNumber(d); };
     switch (e.kind) {
@@ -366,7 +415,7 @@ std::string Describe(const Event& e) {
             break;
         case Kind::Mesh:
             s += " points " + std::to_string(e.count) + " from " + num(e.nums[0]) + "," + num(e.nums[1]) + "," +
-                 num(e.nums[2]) + " by " + num(e.nums[3]) + "," + num(e.nums[4]) + "," + num(e.nums[5]);
+                num(e.nums[2]) + " by " + num(e.nums[3]) + "," + num(e.nums[4]) + "," + num(e.nums[5]);
             s += e.on ? " select" : " no-selection";
             s += e.on2 ? " as-given" : " as-set";
             for (const auto& g : e.segments) s += " " + std::to_string(g.first) + ".." + std::to_string(g.last);
@@ -377,30 +426,29 @@ std::string Describe(const Event& e) {
         case Kind::HostCommand:
             s += " " + std::to_string(e.id) + (e.on ? " enabled" : " disabled") + (e.on2 ? " checked" : " unchecked");
             break;
-        case Kind::Set:
-            s += " " + std::to_string(e.id) + " " + num(e.value);
-            break;
-        case Kind::Fault:
-            s += std::string(" ") + tshost::FaultName(Fault(e.id)) + (e.on ? " on" : " off");
-            break;
+        case Kind::Set: s += " " + std::to_string(e.id) + " " + num(e.value); break;
+        case Kind::Fault: s += std::string(" ") + tshost::FaultName(Fault(e.id)) + (e.on ? " on" : " off"); break;
         case Kind::Prefs:
             s += e.prefsMode == 0 ? " removed" : e.prefsMode == 1 ? "" : " damaged";
             if (e.prefsMode)
                 for (int k = 0; k < 6; ++k) {
                     const PrefEntry& p = e.prefs[k];
                     s += " " + std::to_string(kPrefKeys[k]) + "=";
-                    s += p.how == 0 ? "absent" : p.how == 2 ? (p.b ? "true" : "false")
-                         : p.how == 3 ? std::to_string(p.i) : p.how == 4 ? num(p.f) : "own";
-                    if (p.how == 1) s += k == 0 || k == 5 ? (p.b ? ":true" : ":false") : k == 4 ? ":" + std::to_string(p.i) : ":" + num(p.f);
+                    s += p.how == 0  ? "absent"
+                        : p.how == 2 ? (p.b ? "true" : "false")
+                        : p.how == 3 ? std::to_string(p.i)
+                        : p.how == 4 ? num(p.f)
+                                     : "own";
+                    if (p.how == 1)
+                        s += k == 0 || k == 5 ? (p.b ? ":true" : ":false")
+                            : k == 4          ? ":" + std::to_string(p.i)
+                                              : ":" + num(p.f);
                 }
             break;
         case Kind::DocMode:
         case Kind::Keys:
-        case Kind::Click:
-            s += " " + std::to_string(e.id);
-            break;
-        default:
-            break;
+        case Kind::Click: s += " " + std::to_string(e.id); break;
+        default: break;
     }
     return s;
 }
@@ -420,8 +468,8 @@ using SceneView = std::vector<ObjectView>;
 SceneView View(const tshost::Scene& s) {
     SceneView v;
     for (const auto& o : s.Objects())
-        v.push_back({o, o->pos, o->scale, o->rot, o->points, o->selection.Segments(), o->pointObject,
-                     o->hasSelection, o->updates});
+        v.push_back({o, o->pos, o->scale, o->rot, o->points, o->selection.Segments(), o->pointObject, o->hasSelection,
+                     o->updates});
     return v;
 }
 
@@ -496,7 +544,7 @@ Settings Loaded(const tshost::Container& c, int32_t mode) {
 // The faults under which what a command does to the settings is left open.
 bool SettingsOpen(const tshost::Host& h) {
     return h.HasFault(Fault::NoMemory) || h.HasFault(Fault::NoStringMemory) || h.HasFault(Fault::NoAtomArray) ||
-           h.HasFault(Fault::NoActiveDocument);
+        h.HasFault(Fault::NoActiveDocument);
 }
 
 // A point selection as the event gave it.
@@ -556,31 +604,23 @@ public:
                 scene().SetActive(std::move(list));
                 break;
             }
-            case Kind::DocMode:
-                scene().SetMode(e.id);
-                break;
-            case Kind::Keys:
-                host_->SetQualifiers(e.id);
-                break;
+            case Kind::DocMode: scene().SetMode(e.id); break;
+            case Kind::Keys: host_->SetQualifiers(e.id); break;
             case Kind::HostCommand:
                 host_->SetCommandEnabled(e.id, e.on);
                 host_->SetCommandChecked(e.id, e.on2);
                 break;
-            case Kind::Run:
-                host_->RunCommand(kPluginId);
-                break;
-            case Kind::Restore:
-                host_->RestoreCommandLayout(kPluginId);
-                break;
-            case Kind::Close:
-                host_->dialogs.Close();
-                break;
+            case Kind::Run: host_->RunCommand(kPluginId); break;
+            case Kind::Restore: host_->RestoreCommandLayout(kPluginId); break;
+            case Kind::Close: host_->dialogs.Close(); break;
             case Kind::Set: {
                 // The value as the host then holds it: clamped into the field's limits.
                 const tshost::Gadget* g = host_->dialogs.FindGadget(e.id);
                 double held = e.value;
-                if (g && g->kind == tshost::GadgetKind::Float) held = tshost::DialogHost::ClampFloat(e.value, g->min, g->max);
-                if (g && g->kind == tshost::GadgetKind::Int) held = tshost::DialogHost::ClampInt(e.value, g->min, g->max);
+                if (g && g->kind == tshost::GadgetKind::Float)
+                    held = tshost::DialogHost::ClampFloat(e.value, g->min, g->max);
+                if (g && g->kind == tshost::GadgetKind::Int)
+                    held = tshost::DialogHost::ClampInt(e.value, g->min, g->max);
                 if (g && g->kind == tshost::GadgetKind::Check) held = e.value != 0 ? 1 : 0;
                 std::string error;
                 commandSent = host_->dialogs.Set(e.id, e.value, error);
@@ -623,9 +663,7 @@ public:
                 sceneMayChange = true;
                 break;
             }
-            case Kind::Restart:
-                Restart();
-                return Check();
+            case Kind::Restart: Restart(); return Check();
             case Kind::Fault:
                 faults_ = e.on ? faults_ | (1u << e.id) : faults_ & ~(1u << e.id);
                 host_->SetFault(Fault(e.id), e.on);
@@ -634,11 +672,11 @@ public:
                 WritePrefs(e);
                 Restart();
                 return Check();
-            default:
-                break;
+            default: break;
         }
 
-        if (!sceneMayChange && !checkedPress) CompareScenes(before, View(scene()), false, true, "an event that steps nothing");
+        if (!sceneMayChange && !checkedPress)
+            CompareScenes(before, View(scene()), false, true, "an event that steps nothing");
         if (!checkedPress && scene().UndoSteps() != undoBefore && !sceneMayChange)
             Fail("an undo step appeared outside a button press");
         if (host_->EventCount() != eventsBefore + (commandSent ? 1 : 0))
@@ -654,7 +692,7 @@ private:
 
     // What a click should do to the scene, worked out from what the host holds before it.
     struct Press {
-        bool valid = false;   // the click reaches the dialog
+        bool valid = false;  // the click reaches the dialog
         bool stepping = false;
         SceneView expected;
         size_t handOvers = 0;
@@ -694,8 +732,7 @@ private:
         if ((keys & 1) && multiplier >= 1) step = step * double(multiplier);
         if ((keys & 2) && multiplier >= 1) step = step / double(multiplier);
         if (keys & 4) step = -step;
-        const bool autokey =
-            host_->CommandEnabled(12425) && host_->CommandChecked(12425) && model_.autokey;
+        const bool autokey = host_->CommandEnabled(12425) && host_->CommandChecked(12425) && model_.autokey;
         const bool cloned = autokey && !host_->HasFault(Fault::CloneNull);
         const int c = id - 10011;
         p.stepping = true;
@@ -759,9 +796,10 @@ private:
             size_t changed = 0;
             for (size_t i = 0; i < after.size(); ++i)
                 changed += std::memcmp(&before[i].pos, &after[i].pos, 3 * sizeof(TsVector)) != 0 ||
-                           before[i].points.size() != after[i].points.size() ||
-                           (!after[i].points.empty() && std::memcmp(before[i].points.data(), after[i].points.data(),
-                                                                    after[i].points.size() * sizeof(TsVector)) != 0);
+                    before[i].points.size() != after[i].points.size() ||
+                    (!after[i].points.empty() &&
+                     std::memcmp(before[i].points.data(), after[i].points.data(),
+                                 after[i].points.size() * sizeof(TsVector)) != 0);
             std::fprintf(stderr, "  press: document mode %d, mode %d, step %s: %zu objects changed, %zu hand-overs%s\n",
                          p.docMode, p.mode, tshost::FormatNumber(p.step).c_str(), changed, p.handOvers,
                          p.undoRecorded ? ", an undo group" : "");
@@ -780,8 +818,7 @@ private:
     // Holds after every event.
     void Check() {
         if (&tshost::Host::Of(&host_->Table()) != host_.get()) Fail("the table leads to another host");
-        if (scene().OpenUndoGroups() != 0)
-            Fail(std::to_string(scene().OpenUndoGroups()) + " undo groups left open");
+        if (scene().OpenUndoGroups() != 0) Fail(std::to_string(scene().OpenUndoGroups()) + " undo groups left open");
         if (scene().LiveClones() != 0 || host_->live.clones != 0) Fail("a clone was not handed over");
         for (const auto& o : scene().Objects())
             if (o->isClone) Fail("a clone shows up in the scene");
@@ -858,16 +895,23 @@ private:
     }
 
     void MenuCommand(int32_t id, const Settings& before, const tshost::Container& expectedSave) {
-        if (id >= 5081 && id <= 5086) model_.pos = kPresetSteps[id - 5081];
-        else if (id >= 5091 && id <= 5096) model_.scale = kPresetSteps[id - 5091];
-        else if (id >= 5101 && id <= 5106) model_.rot = kPresetRotations[id - 5101];
-        else if (id == 5057) model_.autokey = !before.autokey;
-        else if (id == 5060) model_.undos = !before.undos;
-        else if (id == 5055 && stored_) model_ = Loaded(*stored_, before.mode);
+        if (id >= 5081 && id <= 5086)
+            model_.pos = kPresetSteps[id - 5081];
+        else if (id >= 5091 && id <= 5096)
+            model_.scale = kPresetSteps[id - 5091];
+        else if (id >= 5101 && id <= 5106)
+            model_.rot = kPresetRotations[id - 5101];
+        else if (id == 5057)
+            model_.autokey = !before.autokey;
+        else if (id == 5060)
+            model_.undos = !before.undos;
+        else if (id == 5055 && stored_)
+            model_ = Loaded(*stored_, before.mode);
         else if (id == 5050 && !host_->HasFault(Fault::PrefsNotStored) && Dialog() && !SettingsOpen(*host_)) {
             stored_ = expectedSave;
             CheckStored();
-        } else FieldCommand(id, held_);
+        } else
+            FieldCommand(id, held_);
     }
 
     // What Save Settings stores: five gadgets as they stand (the setting where a read gets no
@@ -908,8 +952,8 @@ private:
         if (!d) return;
         if (SettingsOpen(*host_)) {
             // What the plug-in does under these faults is its own choice: follow it.
-            model_ = {d->positionStep, d->scaleStep, d->rotationStep, d->stepMultiplier, d->addUndos,
-                      d->supportAutokey, d->stepMode};
+            model_ = {d->positionStep, d->scaleStep,      d->rotationStep, d->stepMultiplier,
+                      d->addUndos,     d->supportAutokey, d->stepMode};
             const tshost::Container* c = host_->WorldData(kPluginId);
             stored_.reset();
             if (c) stored_ = *c;
@@ -931,8 +975,8 @@ private:
     void Quit() {
         if (!host_) return;
         // What the host shows of the window as it was left: one line each, whatever it holds.
-        for (const auto& lines : {DescribeGadgets(host_->dialogs), DescribeMenu(host_->dialogs),
-                                  DescribeWindow(host_->dialogs)})
+        for (const auto& lines :
+             {DescribeGadgets(host_->dialogs), DescribeMenu(host_->dialogs), DescribeWindow(host_->dialogs)})
             for (const auto& l : lines)
                 if (l.find('\n') != std::string::npos) Fail("a shown line of more than one line: " + l);
         host_->Quit();
@@ -1055,52 +1099,141 @@ void WriteSeeds(const std::string& dir) {
     const Kind run = Kind::Run, click = Kind::Click, set = Kind::Set, keys = Kind::Keys;
     const std::vector<std::pair<std::string, std::vector<Event>>> seeds = {
         {"objects-keys-undo",
-         {Obj(0, 0, 0), Obj(1, 2, 3), Obj(-4, 0.5, 1e18), Select({0, -1, 2}), Ev(Kind::DocMode, 11), Ev(run),
-          Ev(click, 10011), Ev(keys, 1), Ev(click, 10012), Ev(keys, 6), Ev(click, 10013), Ev(click, 5060),
-          Ev(set, 10002, 10004), Ev(click, 10011), Ev(Kind::Undo), Ev(Kind::Redo), Ev(set, 10002, 10005),
-          Ev(keys, 3), Ev(click, 10013), Ev(Kind::Undo), Ev(click, 10010), Ev(click, 10014)}},
+         {Obj(0, 0, 0),     Obj(1, 2, 3),          Obj(-4, 0.5, 1e18),    Select({0, -1, 2}), Ev(Kind::DocMode, 11),
+          Ev(run),          Ev(click, 10011),      Ev(keys, 1),           Ev(click, 10012),   Ev(keys, 6),
+          Ev(click, 10013), Ev(click, 5060),       Ev(set, 10002, 10004), Ev(click, 10011),   Ev(Kind::Undo),
+          Ev(Kind::Redo),   Ev(set, 10002, 10005), Ev(keys, 3),           Ev(click, 10013),   Ev(Kind::Undo),
+          Ev(click, 10010), Ev(click, 10014)}},
         {"points-segments",
-         {Mesh(10, {{2, 4}, {7, 7}, {9, 3}, {-2, 1}, {8, 100}}, true, true), Mesh(0, {{0, 3}}), Mesh(4, {}, false),
-          Mesh(6, {{INT32_MIN, INT32_MAX}, {5, 5}}, true, true), Obj(1, 1, 1), Mesh(8, {{0, 0}, {0, 0}, {0, 1}, {6, 7}, {7, 7}}),
+         {Mesh(10, {{2, 4}, {7, 7}, {9, 3}, {-2, 1}, {8, 100}}, true, true),
+          Mesh(0, {{0, 3}}),
+          Mesh(4, {}, false),
+          Mesh(6, {{INT32_MIN, INT32_MAX}, {5, 5}}, true, true),
+          Obj(1, 1, 1),
+          Mesh(8, {{0, 0}, {0, 0}, {0, 1}, {6, 7}, {7, 7}}),
           Select({0, 1, 2, 3, 4, -1, 0, 5}),
-          Ev(Kind::DocMode, 5), Ev(run), Ev(click, 10011), Ev(click, 5060), Ev(keys, 4), Ev(click, 10012),
-          Ev(Kind::Undo), Ev(Kind::Redo), Ev(Kind::Close), Ev(Kind::Restore), Ev(click, 10013),
-          Ev(set, 10002, 10004), Ev(click, 10011), Ev(Kind::DocMode, 6), Ev(click, 10011)}},
-        {"settings-edits",
-         {Obj(0, 0, 0), Select({0}), Ev(run), Ev(set, 10006, nan), Ev(click, 10011), Ev(set, 10006, inf),
-          Ev(click, 10011), Ev(set, 10009, 0), Ev(set, 10009, -5), Ev(keys, 3), Ev(click, 10012),
-          Ev(set, 10007, -0.5), Ev(click, 5093), Ev(click, 5104), Ev(click, 5050), Ev(Kind::Restart), Ev(run),
-          Ev(click, 5055), Ev(set, 10009, 10000), Ev(keys, 1), Ev(click, 10011), Ev(set, 10010, 1),
-          Ev(click, 5057), Ev(click, 5070), Ev(click, 5080), Ev(click, 5051), Ev(click, 10003)}},
+          Ev(Kind::DocMode, 5),
+          Ev(run),
+          Ev(click, 10011),
+          Ev(click, 5060),
+          Ev(keys, 4),
+          Ev(click, 10012),
+          Ev(Kind::Undo),
+          Ev(Kind::Redo),
+          Ev(Kind::Close),
+          Ev(Kind::Restore),
+          Ev(click, 10013),
+          Ev(set, 10002, 10004),
+          Ev(click, 10011),
+          Ev(Kind::DocMode, 6),
+          Ev(click, 10011)}},
+        {"settings-edits", {Obj(0, 0, 0),          Select({0}),       Ev(run),
+                            Ev(set, 10006, nan),   Ev(click, 10011),  Ev(set, 10006, inf),
+                            Ev(click, 10011),      Ev(set, 10009, 0), Ev(set, 10009, -5),
+                            Ev(keys, 3),           Ev(click, 10012),  Ev(set, 10007, -0.5),
+                            Ev(click, 5093),       Ev(click, 5104),   Ev(click, 5050),
+                            Ev(Kind::Restart),     Ev(run),           Ev(click, 5055),
+                            Ev(set, 10009, 10000), Ev(keys, 1),       Ev(click, 10011),
+                            Ev(set, 10010, 1),     Ev(click, 5057),   Ev(click, 5070),
+                            Ev(click, 5080),       Ev(click, 5051),   Ev(click, 10003)}},
         {"presets-fields",
-         {Ev(run), Ev(click, 5081), Ev(click, 5082), Ev(click, 5083), Ev(click, 5084), Ev(click, 5085),
-          Ev(click, 5086), Ev(click, 5091), Ev(click, 5092), Ev(click, 5093), Ev(click, 5094), Ev(click, 5095),
-          Ev(click, 5096), Ev(click, 5101), Ev(click, 5102), Ev(click, 5103), Ev(click, 5104), Ev(click, 5105),
-          Ev(click, 5106), Ev(set, 10002, 10004), Ev(set, 10007, 0.25), Ev(set, 10002, 10005),
-          Ev(set, 10008, 0.5), Ev(set, 10002, 10003), Ev(set, 10006, 2), Ev(set, 10009, 3), Ev(set, 10010, 1),
-          Ev(click, 5057), Ev(click, 5050), Ev(click, 5060), Ev(click, 5081), Ev(click, 5055), Ev(Kind::Restart),
-          Ev(run), Ev(click, 5091), Ev(click, 5055)}},
+         {Ev(run),
+          Ev(click, 5081),
+          Ev(click, 5082),
+          Ev(click, 5083),
+          Ev(click, 5084),
+          Ev(click, 5085),
+          Ev(click, 5086),
+          Ev(click, 5091),
+          Ev(click, 5092),
+          Ev(click, 5093),
+          Ev(click, 5094),
+          Ev(click, 5095),
+          Ev(click, 5096),
+          Ev(click, 5101),
+          Ev(click, 5102),
+          Ev(click, 5103),
+          Ev(click, 5104),
+          Ev(click, 5105),
+          Ev(click, 5106),
+          Ev(set, 10002, 10004),
+          Ev(set, 10007, 0.25),
+          Ev(set, 10002, 10005),
+          Ev(set, 10008, 0.5),
+          Ev(set, 10002, 10003),
+          Ev(set, 10006, 2),
+          Ev(set, 10009, 3),
+          Ev(set, 10010, 1),
+          Ev(click, 5057),
+          Ev(click, 5050),
+          Ev(click, 5060),
+          Ev(click, 5081),
+          Ev(click, 5055),
+          Ev(Kind::Restart),
+          Ev(run),
+          Ev(click, 5091),
+          Ev(click, 5055)}},
         {"faults-restart",
-         {FaultEv(Fault::NoMemory, true), Ev(Kind::Restart), Ev(run), FaultEv(Fault::NoMemory, false),
-          FaultEv(Fault::NoStringMemory, true), Ev(Kind::Restart), Ev(run), Ev(click, 5080), Ev(click, 5070),
-          FaultEv(Fault::NoStringMemory, false), FaultEv(Fault::RegistrationRefused, true), Ev(Kind::Restart),
-          FaultEv(Fault::RegistrationRefused, false), FaultEv(Fault::LayoutMissing, true), Ev(Kind::Restart),
-          Ev(run), Obj(1, 1, 1), Select({0}), Ev(click, 10011), Ev(Kind::Close),
-          FaultEv(Fault::LayoutMissing, false), FaultEv(Fault::GadgetReadFails, true), Ev(run), Ev(keys, 1),
-          Ev(click, 10011), Ev(click, 5050), FaultEv(Fault::PrefsNotStored, true), Ev(click, 5050)}},
+         {FaultEv(Fault::NoMemory, true),
+          Ev(Kind::Restart),
+          Ev(run),
+          FaultEv(Fault::NoMemory, false),
+          FaultEv(Fault::NoStringMemory, true),
+          Ev(Kind::Restart),
+          Ev(run),
+          Ev(click, 5080),
+          Ev(click, 5070),
+          FaultEv(Fault::NoStringMemory, false),
+          FaultEv(Fault::RegistrationRefused, true),
+          Ev(Kind::Restart),
+          FaultEv(Fault::RegistrationRefused, false),
+          FaultEv(Fault::LayoutMissing, true),
+          Ev(Kind::Restart),
+          Ev(run),
+          Obj(1, 1, 1),
+          Select({0}),
+          Ev(click, 10011),
+          Ev(Kind::Close),
+          FaultEv(Fault::LayoutMissing, false),
+          FaultEv(Fault::GadgetReadFails, true),
+          Ev(run),
+          Ev(keys, 1),
+          Ev(click, 10011),
+          Ev(click, 5050),
+          FaultEv(Fault::PrefsNotStored, true),
+          Ev(click, 5050)}},
         {"prefs-odd-values",
-         {Prefs(0, nan, -inf, 1e300), Obj(0, 0, 0), Select({0}), Ev(run), Ev(click, 5050), Ev(keys, 3), Ev(click, 10011),
-          FaultEv(Fault::GadgetReadFails, true), Ev(click, 10012), FaultEv(Fault::GadgetReadFails, false),
-          Prefs(-7, 0.25, 0.5, -0.5), Ev(Kind::Restore), Ev(keys, 2), Ev(click, 10011),
-          Prefs(10, 0.1, 0.1, 0.1, true), Ev(run), Ev(click, 5055)}},
+         {Prefs(0, nan, -inf, 1e300), Obj(0, 0, 0), Select({0}), Ev(run), Ev(click, 5050), Ev(keys, 3),
+          Ev(click, 10011), FaultEv(Fault::GadgetReadFails, true), Ev(click, 10012),
+          FaultEv(Fault::GadgetReadFails, false), Prefs(-7, 0.25, 0.5, -0.5), Ev(Kind::Restore), Ev(keys, 2),
+          Ev(click, 10011), Prefs(10, 0.1, 0.1, 0.1, true), Ev(run), Ev(click, 5055)}},
         {"autokey",
-         {HostCmd(12425, true, true), HostCmd(12421, true, true), HostCmd(12422, true, true),
-          Mesh(8, {{0, 7}}), Obj(0, 0, 0), Select({0, 1}), Ev(Kind::DocMode, 5), Ev(run), Ev(click, 10011),
-          FaultEv(Fault::CloneNull, true), Ev(click, 10012), FaultEv(Fault::CloneNull, false),
-          FaultEv(Fault::GetRangeFalse, true), Ev(click, 10013), FaultEv(Fault::GetRangeFalse, false),
-          Ev(Kind::DocMode, 11), Ev(set, 10002, 10005), Ev(click, 10013), Ev(click, 5057), Ev(click, 10013),
-          FaultEv(Fault::NoActiveDocument, true), Ev(click, 10011), FaultEv(Fault::NoActiveDocument, false),
-          FaultEv(Fault::ModeUnreadable, true), Ev(click, 10011), FaultEv(Fault::NoAtomArray, true),
+         {HostCmd(12425, true, true),
+          HostCmd(12421, true, true),
+          HostCmd(12422, true, true),
+          Mesh(8, {{0, 7}}),
+          Obj(0, 0, 0),
+          Select({0, 1}),
+          Ev(Kind::DocMode, 5),
+          Ev(run),
+          Ev(click, 10011),
+          FaultEv(Fault::CloneNull, true),
+          Ev(click, 10012),
+          FaultEv(Fault::CloneNull, false),
+          FaultEv(Fault::GetRangeFalse, true),
+          Ev(click, 10013),
+          FaultEv(Fault::GetRangeFalse, false),
+          Ev(Kind::DocMode, 11),
+          Ev(set, 10002, 10005),
+          Ev(click, 10013),
+          Ev(click, 5057),
+          Ev(click, 10013),
+          FaultEv(Fault::NoActiveDocument, true),
+          Ev(click, 10011),
+          FaultEv(Fault::NoActiveDocument, false),
+          FaultEv(Fault::ModeUnreadable, true),
+          Ev(click, 10011),
+          FaultEv(Fault::NoAtomArray, true),
           Ev(click, 10012)}},
     };
     std::error_code ec;

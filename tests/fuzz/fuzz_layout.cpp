@@ -35,8 +35,7 @@ void CheckDialog(const tshost::LayoutDialog& d) {
             if (!(g.min <= g.value && g.value <= g.max) || !(g.step > 0) || !std::isfinite(g.step))
                 Fail("a field outside its limits");
         }
-        if (g.kind == GadgetKind::Float &&
-            (!std::isfinite(g.value) || !std::isfinite(g.min) || !std::isfinite(g.max)))
+        if (g.kind == GadgetKind::Float && (!std::isfinite(g.value) || !std::isfinite(g.min) || !std::isfinite(g.max)))
             Fail("a float field that is not finite");
         if ((g.kind == GadgetKind::Int || g.kind == GadgetKind::Chooser) &&
             (!WholeInt32(g.value) || !WholeInt32(g.min) || !WholeInt32(g.max)))

@@ -117,9 +117,9 @@ bool SameAsReference(const PrefsStore& store, const RefStore& ref) {
             const auto& got = it->second.Entries()[i];
             const RefEntry& want = entries[i];
             const Value& v = got.value;
-            const bool same = want.type == 'b'   ? v.type == Value::Type::Bool && v.b == (want.bits != 0)
-                              : want.type == 'i' ? v.type == Value::Type::Int32 && v.i == int32_t(want.bits)
-                                                 : v.type == Value::Type::Float && std::bit_cast<uint64_t>(v.f) == want.bits;
+            const bool same = want.type == 'b' ? v.type == Value::Type::Bool && v.b == (want.bits != 0)
+                : want.type == 'i'             ? v.type == Value::Type::Int32 && v.i == int32_t(want.bits)
+                                   : v.type == Value::Type::Float && std::bit_cast<uint64_t>(v.f) == want.bits;
             if (got.key != want.key || !same) return false;
         }
     }
@@ -158,13 +158,16 @@ void CheckShown(const std::string& shown, const RefStore& ref) {
     for (const auto& [id, entries] : ref.ids)
         for (const RefEntry& e : entries)
             want.push_back("pref " + std::to_string(id) + " " + std::to_string(e.key) + " " +
-                           (e.type == 'b' ? "bool" : e.type == 'i' ? "int32" : "float"));
+                           (e.type == 'b'       ? "bool"
+                                : e.type == 'i' ? "int32"
+                                                : "float"));
     std::vector<std::string> got;
     std::istringstream in(shown);
     for (std::string l; std::getline(in, l);)
         if (l.rfind("console: ", 0) != 0) got.push_back(l);
-    if (got.size() != want.size()) Fail("show prefs printed " + std::to_string(got.size()) + " lines for " +
-                                        std::to_string(want.size()) + " entries");
+    if (got.size() != want.size())
+        Fail("show prefs printed " + std::to_string(got.size()) + " lines for " + std::to_string(want.size()) +
+             " entries");
     size_t k = 0;
     for (const auto& [id, entries] : ref.ids)
         for (const RefEntry& e : entries) {

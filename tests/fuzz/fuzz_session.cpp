@@ -67,8 +67,7 @@ bool Malformed(const Words& line) {
     const Words a(line.begin() + 1, line.end());
     if (OneOf(name, {"run", "restore", "restart", "close", "undo", "redo"})) return !a.empty();
     if (name == "trace" || name == "autokey") return a.size() != 1 || !OneOf(a[0], {"on", "off"});
-    if (name == "show")
-        return a.size() != 1 || !OneOf(a[0], {"objects", "dialog", "menu", "prefs", "keys", "window"});
+    if (name == "show") return a.size() != 1 || !OneOf(a[0], {"objects", "dialog", "menu", "prefs", "keys", "window"});
     if (name == "docmode")
         return a.size() != 1 || (!OneOf(a[0], {"objects", "points", "edges", "polygons"}) && NotWhole(a[0]));
     if (name == "keys") {

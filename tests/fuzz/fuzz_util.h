@@ -56,7 +56,8 @@ inline void CheckError(const std::string& error, const std::string& file, const 
     if (error.find('\n') != std::string::npos || error.find('\r') != std::string::npos)
         Fail("error of more than one line: " + error);
     size_t i = head.size(), n = 0;
-    while (i < error.size() && error[i] >= '0' && error[i] <= '9' && n < 100000000) n = n * 10 + size_t(error[i++] - '0');
+    while (i < error.size() && error[i] >= '0' && error[i] <= '9' && n < 100000000)
+        n = n * 10 + size_t(error[i++] - '0');
     if (i == head.size() || error.compare(i, 2, ": ") != 0 || i + 2 == error.size())
         Fail("error without a line number and a reason: " + error);
     size_t lines = 0;
@@ -64,7 +65,8 @@ inline void CheckError(const std::string& error, const std::string& file, const 
         const size_t nl = text.find('\n', p);
         p = nl == std::string::npos ? text.size() : nl + 1;
     }
-    if (n < 1 || n > lines + 1) Fail("error names line " + std::to_string(n) + " of " + std::to_string(lines) + ": " + error);
+    if (n < 1 || n > lines + 1)
+        Fail("error names line " + std::to_string(n) + " of " + std::to_string(lines) + ": " + error);
 }
 
 // One host for the whole run, without preferences on disk or a journal; nothing loaded.

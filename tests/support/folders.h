@@ -50,8 +50,7 @@ protected:
 
 // Copies the installed plug-in folder to DEST, for a test to change: without its library unless
 // asked, and without the entries named in LEAVEOUT.
-void CopyPluginFolder(const std::string& dest, bool withLibrary = false,
-                      const std::vector<std::string>& leaveOut = {});
+void CopyPluginFolder(const std::string& dest, bool withLibrary = false, const std::vector<std::string>& leaveOut = {});
 
 void WriteFile(const std::string& path, const std::string& content);
 std::string ReadFileText(const std::string& path);

@@ -44,7 +44,7 @@ protected:
     virtual void QuitAndCheckHandles();
 
     tshost::Host& host() { return *host_; }
-    TapStep* command();          // null when no command is registered
+    TapStep* command();  // null when no command is registered
     TapStepDialog& dialog() { return command()->dialog; }
 
     // Journal lines, all or of the operations named, in order, since the last Clear.

@@ -41,7 +41,8 @@ inline size_t CountLines(const std::vector<std::string>& lines, const std::strin
     return size_t(std::count(lines.begin(), lines.end(), line));
 }
 inline size_t CountStartingWith(const std::vector<std::string>& lines, const std::string& prefix) {
-    return size_t(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+    return size_t(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
 }
 
 // TEXT cut into its lines, without their line ends (\n or \r\n).

@@ -111,12 +111,12 @@ inline std::vector<std::string> ExpectedMenu(const std::vector<int32_t>& checked
     return v;
 }
 
-const std::vector<std::string> kMenuOps = {"GeDialog::MenuFlushAll",   "GeDialog::MenuSubBegin",
-                                           "GeDialog::MenuAddString",  "GeDialog::MenuAddSeparator",
-                                           "GeDialog::MenuSubEnd",     "GeDialog::MenuFinished"};
-const std::vector<std::string> kGadgetSetters = {"GeDialog::SetFloat", "GeDialog::SetInt32", "GeDialog::SetBool",
-                                                 "GeDialog::SetString", "GeDialog::Enable",
-                                                 "GeDialog::MenuInitString"};
+const std::vector<std::string> kMenuOps = {"GeDialog::MenuFlushAll",  "GeDialog::MenuSubBegin",
+                                           "GeDialog::MenuAddString", "GeDialog::MenuAddSeparator",
+                                           "GeDialog::MenuSubEnd",    "GeDialog::MenuFinished"};
+const std::vector<std::string> kGadgetSetters = {"GeDialog::SetFloat", "GeDialog::SetInt32",
+                                                 "GeDialog::SetBool",  "GeDialog::SetString",
+                                                 "GeDialog::Enable",   "GeDialog::MenuInitString"};
 
 class Window : public HostFixture {
 public:

@@ -28,10 +28,14 @@ size_t Utf8At(std::string_view s, size_t i, uint32_t& cp) {
         cp = c;
         return 1;
     }
-    if (c >= 0xc2 && c <= 0xdf) n = 2, cp = c & 0x1fu;
-    else if (c >= 0xe0 && c <= 0xef) n = 3, cp = c & 0x0fu;
-    else if (c >= 0xf0 && c <= 0xf4) n = 4, cp = c & 0x07u;
-    else return 0;
+    if (c >= 0xc2 && c <= 0xdf)
+        n = 2, cp = c & 0x1fu;
+    else if (c >= 0xe0 && c <= 0xef)
+        n = 3, cp = c & 0x0fu;
+    else if (c >= 0xf0 && c <= 0xf4)
+        n = 4, cp = c & 0x07u;
+    else
+        return 0;
     if (i + n > s.size()) return 0;
     for (size_t k = 1; k < n; ++k) {
         const unsigned char d = static_cast<unsigned char>(s[i + k]);
@@ -125,8 +129,7 @@ void Session::StartHost() {
     o.onOutput = [this](const std::string& line) { out_ << line << "\n"; };
     host_ = std::make_unique<Host>(o);
     host_->openFilesForReal = options_.openFilesForReal;
-    if (trace_)
-        host_->journal.SetOnCall([this](const JournalEntry& e) { out_ << "call: " << e.Line() << "\n"; });
+    if (trace_) host_->journal.SetOnCall([this](const JournalEntry& e) { out_ << "call: " << e.Line() << "\n"; });
 }
 
 bool Session::Start() {

@@ -38,14 +38,12 @@ std::string ShownNumber(const Gadget& g, double v) {
 std::string ShownText(const Gadget& g) {
     switch (g.kind) {
         case GadgetKind::Float:
-        case GadgetKind::Int:
-            return ShownNumber(g, g.value);
+        case GadgetKind::Int: return ShownNumber(g, g.value);
         case GadgetKind::Chooser: {
             const ChooserEntry* e = g.Selected();
             return e ? e->label : std::string();
         }
-        default:
-            return g.text;
+        default: return g.text;
     }
 }
 
@@ -76,17 +74,13 @@ std::vector<std::string> DescribeMenu(const DialogHost& d) {
     for (const auto& e : w->menu) {
         std::string s(size_t(e.depth) * 2, ' ');
         switch (e.kind) {
-            case MenuEntry::Kind::Menu:
-                s += "menu " + ShowQuote(e.text);
-                break;
+            case MenuEntry::Kind::Menu: s += "menu " + ShowQuote(e.text); break;
             case MenuEntry::Kind::Item:
                 s += "item " + std::to_string(e.id) + " " + ShowQuote(e.text);
                 if (e.checked) s += " checked";
                 if (!e.enabled) s += " disabled";
                 break;
-            case MenuEntry::Kind::Separator:
-                s += "separator";
-                break;
+            case MenuEntry::Kind::Separator: s += "separator"; break;
         }
         lines.push_back(std::move(s));
     }

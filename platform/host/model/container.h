@@ -13,24 +13,47 @@ struct Value {
     int32_t i = 0;
     double f = 0.0;
 
-    static Value Bool(bool v) { Value x; x.type = Type::Bool; x.b = v; return x; }
-    static Value Int32(int32_t v) { Value x; x.type = Type::Int32; x.i = v; return x; }
-    static Value Float(double v) { Value x; x.type = Type::Float; x.f = v; return x; }
+    static Value Bool(bool v) {
+        Value x;
+        x.type = Type::Bool;
+        x.b = v;
+        return x;
+    }
+    static Value Int32(int32_t v) {
+        Value x;
+        x.type = Type::Int32;
+        x.i = v;
+        return x;
+    }
+    static Value Float(double v) {
+        Value x;
+        x.type = Type::Float;
+        x.f = v;
+        return x;
+    }
 };
 
 class Container {
 public:
-    struct Entry { int32_t key; Value value; };
+    struct Entry {
+        int32_t key;
+        Value value;
+    };
 
     // Entering a key that exists replaces its value in place.
     void Set(int32_t key, const Value& v) {
-        for (auto& e : entries_) if (e.key == key) { e.value = v; return; }
+        for (auto& e : entries_)
+            if (e.key == key) {
+                e.value = v;
+                return;
+            }
         entries_.push_back({key, v});
     }
     // For a reader that has made sure the key is new: no scan, so long files stay linear.
     void Append(int32_t key, const Value& v) { entries_.push_back({key, v}); }
     const Value* Find(int32_t key) const {
-        for (auto& e : entries_) if (e.key == key) return &e.value;
+        for (auto& e : entries_)
+            if (e.key == key) return &e.value;
         return nullptr;
     }
     // Typed reads: the default when the key is absent or holds another type.
@@ -54,4 +77,4 @@ private:
     std::vector<Entry> entries_;
 };
 
-} // namespace tshost
+}  // namespace tshost

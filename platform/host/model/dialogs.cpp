@@ -25,9 +25,12 @@ DialogHost::~DialogHost() = default;
 // (or the maximum when only that is set), as a field that cannot show it falls back to its floor.
 double DialogHost::ClampFloat(double v, double min, double max) {
     if (std::isnan(v)) {
-        if (!std::isnan(min)) v = min;
-        else if (!std::isnan(max)) v = max;
-        else return 0.0;
+        if (!std::isnan(min))
+            v = min;
+        else if (!std::isnan(max))
+            v = max;
+        else
+            return 0.0;
     }
     if (!std::isnan(max) && v > max) v = max;
     if (!std::isnan(min) && v < min) v = min;
@@ -106,11 +109,8 @@ bool DialogHost::LoadLayout(TsDialog* d, int32_t layoutId, const TsResource* r) 
             d->window->title = layout.title;
             d->window->gadgets = std::move(layout.gadgets);
             return true;
-        case LayoutFind::Missing:
-            return false;  // the plug-in says so itself
-        case LayoutFind::Bad:
-            host_.Print("host: " + error);
-            return false;
+        case LayoutFind::Missing: return false;  // the plug-in says so itself
+        case LayoutFind::Bad: host_.Print("host: " + error); return false;
     }
     return false;
 }
@@ -180,9 +180,7 @@ bool DialogHost::Set(int32_t id, double value, std::string& error) {
         return false;
     }
     switch (g->kind) {
-        case GadgetKind::Float:
-            g->value = ClampFloat(value, g->min, g->max);
-            break;
+        case GadgetKind::Float: g->value = ClampFloat(value, g->min, g->max); break;
         case GadgetKind::Int:
             if (!(value == std::trunc(value)) || value < INT32_MIN || value > INT32_MAX) {
                 error = name + " takes a whole Int32, not " + FormatNumber(value);
@@ -204,12 +202,8 @@ bool DialogHost::Set(int32_t id, double value, std::string& error) {
             g->value = value;
             break;
         }
-        case GadgetKind::Check:
-            g->on = value != 0;
-            break;
-        default:
-            error = name + " takes no value" + (g->kind == GadgetKind::Button ? ": click it" : "");
-            return false;
+        case GadgetKind::Check: g->on = value != 0; break;
+        default: error = name + " takes no value" + (g->kind == GadgetKind::Button ? ": click it" : ""); return false;
     }
     Send(d, TS_DLG_COMMAND, id);
     return true;

@@ -31,8 +31,8 @@ struct Window {
     int32_t layoutId = 0;  // 0: no layout loaded
     std::string title;
     std::vector<Gadget> gadgets;
-    std::vector<MenuEntry> menu;     // the bar in order; a menu's entries follow it one level deeper
-    std::vector<size_t> openMenus;   // menus being built, innermost last
+    std::vector<MenuEntry> menu;    // the bar in order; a menu's entries follow it one level deeper
+    std::vector<size_t> openMenus;  // menus being built, innermost last
 
     Gadget* Find(int32_t id);
     const Gadget* Find(int32_t id) const;
@@ -72,8 +72,8 @@ public:
     TsDialog* Active() const;  // the window opened last that is still open, or null
     const Window* ActiveWindow() const;
     TsDialog* FindWindow(int32_t pluginId, int32_t subId) const;
-    const Gadget* FindGadget(int32_t id) const;     // in the active window
-    const MenuEntry* FindMenuItem(int32_t id) const; // in the active window
+    const Gadget* FindGadget(int32_t id) const;       // in the active window
+    const MenuEntry* FindMenuItem(int32_t id) const;  // in the active window
 
     // ---- the artist, on the active window
     // Sends a command with ID: any ID, also one of no gadget or menu item, or of a disabled one.

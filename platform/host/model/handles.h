@@ -20,7 +20,7 @@ struct TsContainer {
 struct TsResource {
     std::string folder;
     std::map<int32_t, std::string> strings;
-    std::string table;             // the string table read, if there was one
+    std::string table;                     // the string table read, if there was one
     mutable bool reportedMissing = false;  // a missing ID has been reported on the console
 };
 struct TsBitmap {

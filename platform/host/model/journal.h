@@ -82,7 +82,10 @@ public:
         for (auto& e : entries_) n += e.op == op;
         return n;
     }
-    void Clear() { entries_.clear(); calls = 0; }
+    void Clear() {
+        entries_.clear();
+        calls = 0;
+    }
 
 private:
     CallWatch& watch_;
@@ -94,11 +97,11 @@ private:
 
 // Records one table call in JOURNAL (the called host's); the arguments are formatted only when
 // something reads them.
-#define TS_JOURNAL(journal, op, ...)                                                \
-    do {                                                                            \
-        ::tshost::Journal& j_ = (journal);                                          \
-        if (j_.Watched()) {                                                         \
-            ++j_.calls;                                                             \
-            if (j_.Active()) j_.Record(op, ::tshost::JArgs(__VA_ARGS__));           \
-        }                                                                           \
+#define TS_JOURNAL(journal, op, ...)                                      \
+    do {                                                                  \
+        ::tshost::Journal& j_ = (journal);                                \
+        if (j_.Watched()) {                                               \
+            ++j_.calls;                                                   \
+            if (j_.Active()) j_.Record(op, ::tshost::JArgs(__VA_ARGS__)); \
+        }                                                                 \
     } while (0)

@@ -138,8 +138,7 @@ TsObject* Scene::AddObject(const std::string& name, TsVector pos, TsVector scale
     return o;
 }
 
-TsObject* Scene::AddPointObject(const std::string& name, std::vector<TsVector> points,
-                                std::vector<Segment> selection) {
+TsObject* Scene::AddPointObject(const std::string& name, std::vector<TsVector> points, std::vector<Segment> selection) {
     TsObject* o = slab_.Make();
     o->name = name;
     o->pointObject = true;

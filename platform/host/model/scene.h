@@ -216,8 +216,8 @@ public:
     bool FreeArray(TsAtomArray* a);  // false: not one of ours
 
     // ---- undo
-    bool StartUndo();   // opens a group, or nests inside the open one
-    bool EndUndo();     // false when no group is open
+    bool StartUndo();  // opens a group, or nests inside the open one
+    bool EndUndo();    // false when no group is open
     int OpenUndoGroups() const { return undoDepth_; }
     // Snapshots the object as it is now into the open group; false outside a group.
     bool AddUndo(TsObject& o);

@@ -22,8 +22,7 @@ const char* PluginSuffix();
 bool ReadFile(const std::string& path, std::string& out);
 // The same, refusing a file above `limit` bytes; `error` is "PATH: WHAT", `missing` tells
 // that nothing is there (no file, no folder on the way, a link to nothing).
-bool ReadFile(const std::string& path, size_t limit, std::string& out, std::string& error,
-              bool* missing = nullptr);
+bool ReadFile(const std::string& path, size_t limit, std::string& out, std::string& error, bool* missing = nullptr);
 bool IsDirectory(const std::string& path);
 bool MakeDirectories(const std::string& path);
 std::vector<std::string> ListDirectory(const std::string& path);  // names only, sorted
@@ -45,4 +44,4 @@ bool DecodeTiff(const std::string& path, Image& out, std::string& error);
 // The same from bytes in memory (the fuzzer feeds this).
 bool DecodeTiffBytes(const uint8_t* data, size_t size, Image& out, std::string& error);
 
-} // namespace tshost::os
+}  // namespace tshost::os

@@ -15,4 +15,4 @@ bool ResolveLinks(const std::string& path, std::string& target, std::string& err
 // True when anything (file, folder, link) is at `path`.
 bool PathExists(const std::string& path);
 
-} // namespace tshost::os
+}  // namespace tshost::os

@@ -118,8 +118,9 @@ bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& why) 
                         case 'n': t.text += '\n'; break;
                         case 't': t.text += '\t'; break;
                         default:
-                            why = "bad escape \\" + (e > 0x20 && e < 0x7f ? std::string(1, e) : text::Quote(std::string(1, e))) +
-                                  " (known: \\\" \\\\ \\n \\t)";
+                            why = "bad escape \\" +
+                                (e > 0x20 && e < 0x7f ? std::string(1, e) : text::Quote(std::string(1, e))) +
+                                " (known: \\\" \\\\ \\n \\t)";
                             return false;
                     }
                     continue;
@@ -187,8 +188,8 @@ public:
             const Open& o = open_.back();
             line_ = o.line;
             std::string what = o.block == Block::Dialog ? "dialog " + std::to_string(dialogs_.back().id)
-                               : o.block == Block::Group ? std::string("group")
-                                                         : "chooser " + std::to_string(Current().gadgets[o.gadget].id);
+                : o.block == Block::Group               ? std::string("group")
+                                                        : "chooser " + std::to_string(Current().gadgets[o.gadget].id);
             return Fail(what + " opened here has no end", error);
         }
         out = std::move(dialogs_);
@@ -217,16 +218,23 @@ private:
         if (kind == "entry") return Entry(w, why);
 
         GadgetKind k;
-        if (kind == "group") k = GadgetKind::Group;
-        else if (kind == "text") k = GadgetKind::Text;
-        else if (kind == "chooser") k = GadgetKind::Chooser;
-        else if (kind == "float") k = GadgetKind::Float;
-        else if (kind == "int") k = GadgetKind::Int;
-        else if (kind == "check") k = GadgetKind::Check;
-        else if (kind == "button") k = GadgetKind::Button;
+        if (kind == "group")
+            k = GadgetKind::Group;
+        else if (kind == "text")
+            k = GadgetKind::Text;
+        else if (kind == "chooser")
+            k = GadgetKind::Chooser;
+        else if (kind == "float")
+            k = GadgetKind::Float;
+        else if (kind == "int")
+            k = GadgetKind::Int;
+        else if (kind == "check")
+            k = GadgetKind::Check;
+        else if (kind == "button")
+            k = GadgetKind::Button;
         else {
             why = "unknown line " + text::Quote(kind) +
-                  " (known: dialog group text chooser entry float int check button end)";
+                " (known: dialog group text chooser entry float int check button end)";
             return false;
         }
         if (open_.empty()) {
@@ -262,7 +270,8 @@ private:
                 g.value = g.entries.front().value;
             } else if (!g.Selected()) {
                 line_ = o.line;
-                why = "chooser " + std::to_string(g.id) + ": value " + FormatNumber(g.value) + " is not one of its entries";
+                why = "chooser " + std::to_string(g.id) + ": value " + FormatNumber(g.value) +
+                    " is not one of its entries";
                 return false;
             }
         }
@@ -355,7 +364,7 @@ private:
             auto [it, fresh] = firstLine_.emplace(g.id, line_);
             if (!fresh) {
                 why = "gadget ID " + std::to_string(g.id) + " given twice in dialog " + std::to_string(Current().id) +
-                      " (first on line " + std::to_string(it->second) + ")";
+                    " (first on line " + std::to_string(it->second) + ")";
                 return false;
             }
         }
@@ -379,7 +388,7 @@ private:
             const Token& t = w[i];
             if (t.quoted) {
                 const bool takes = k == GadgetKind::Group || k == GadgetKind::Text || k == GadgetKind::Check ||
-                                   k == GadgetKind::Button;
+                    k == GadgetKind::Button;
                 if (!takes) {
                     why = name + " takes no text";
                     return false;
@@ -402,17 +411,17 @@ private:
                 haveState = true;
                 continue;
             }
-            const char* known = k == GadgetKind::Float  ? "value min max step format"
-                                : k == GadgetKind::Int  ? "value min max step"
-                                : k == GadgetKind::Chooser ? "value"
-                                : k == GadgetKind::Group   ? "columns"
-                                : k == GadgetKind::Check   ? "on off"
-                                                           : "";
+            const char* known = k == GadgetKind::Float ? "value min max step format"
+                : k == GadgetKind::Int                 ? "value min max step"
+                : k == GadgetKind::Chooser             ? "value"
+                : k == GadgetKind::Group               ? "columns"
+                : k == GadgetKind::Check               ? "on off"
+                                                       : "";
             const std::string spaced = std::string(" ") + known + " ";
             if (spaced.find(" " + word + " ") == std::string::npos || word == "on" || word == "off") {
                 why = "unknown word " + text::Quote(word) + " for " + name +
-                      (*known ? std::string(" (known: ") + known + ")" : std::string(" (it takes only its ") +
-                                (k == GadgetKind::Button ? "caption)" : "text)"));
+                    (*known ? std::string(" (known: ") + known + ")"
+                            : std::string(" (it takes only its ") + (k == GadgetKind::Button ? "caption)" : "text)"));
                 return false;
             }
             if (seen[word]) {
@@ -426,9 +435,12 @@ private:
             }
             const std::string& v = w[++i].text;
             if (word == "format") {
-                if (v == "fmet") g.format = TS_FORMAT_METER;
-                else if (v == "frea") g.format = TS_FORMAT_FLOAT;
-                else if (v == "fdgr") g.format = TS_FORMAT_DEGREE;
+                if (v == "fmet")
+                    g.format = TS_FORMAT_METER;
+                else if (v == "frea")
+                    g.format = TS_FORMAT_FLOAT;
+                else if (v == "fdgr")
+                    g.format = TS_FORMAT_DEGREE;
                 else {
                     why = name + ": format " + text::Quote(v) + " is not one of fmet frea fdgr";
                     return false;
@@ -487,7 +499,7 @@ private:
                 g.value = std::clamp(0.0, g.min, g.max);
             } else if (g.value < g.min || g.value > g.max) {
                 why = name + ": value " + FormatNumber(g.value) + " is outside min " + FormatNumber(g.min) +
-                      " and max " + FormatNumber(g.max);
+                    " and max " + FormatNumber(g.max);
                 return false;
             }
         }
@@ -540,7 +552,7 @@ LayoutFind FindLayout(const std::string& folder, int32_t id, LayoutDialog& out, 
             if (d.id != id) continue;
             if (found) {
                 error = path + ": line " + std::to_string(d.line) + ": dialog " + std::to_string(id) +
-                        " given a second time (first in " + out.file + ", line " + std::to_string(out.line) + ")";
+                    " given a second time (first in " + out.file + ", line " + std::to_string(out.line) + ")";
                 return LayoutFind::Bad;
             }
             out = std::move(d);

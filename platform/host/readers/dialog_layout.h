@@ -49,19 +49,21 @@ struct ChooserEntry {
 // A gadget as the layout gives it and as the window then holds it.
 struct Gadget {
     GadgetKind kind = GadgetKind::Text;
-    int32_t id = 0;        // 0: none (labels, groups)
-    int depth = 0;         // the number of groups around it
-    int line = 0;          // where the layout declares it
-    std::string text;      // label, caption or group title
-    int32_t columns = 1;   // groups
+    int32_t id = 0;       // 0: none (labels, groups)
+    int depth = 0;        // the number of groups around it
+    int line = 0;         // where the layout declares it
+    std::string text;     // label, caption or group title
+    int32_t columns = 1;  // groups
     // Number fields and the chooser; Int fields and the chooser keep whole numbers here.
     double value = 0.0, min = 0.0, max = 0.0, step = 1.0;
     int32_t format = TS_FORMAT_FLOAT;  // Float fields
-    bool on = false;                // check box
+    bool on = false;                   // check box
     bool enabled = true;
     std::vector<ChooserEntry> entries;
 
-    bool IsNumber() const { return kind == GadgetKind::Float || kind == GadgetKind::Int || kind == GadgetKind::Chooser; }
+    bool IsNumber() const {
+        return kind == GadgetKind::Float || kind == GadgetKind::Int || kind == GadgetKind::Chooser;
+    }
     const ChooserEntry* Selected() const;  // the chooser's entry of its value, or null
 };
 

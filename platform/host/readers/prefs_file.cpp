@@ -35,8 +35,10 @@ bool ParseBits(std::string_view s, double& out) {
     uint64_t bits = 0;
     for (size_t i = 2; i < s.size(); ++i) {
         char c = s[i];
-        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
-              : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        int d = c >= '0' && c <= '9' ? c - '0'
+            : c >= 'a' && c <= 'f'   ? c - 'a' + 10
+            : c >= 'A' && c <= 'F'   ? c - 'A' + 10
+                                     : -1;
         if (d < 0) return false;
         bits = bits << 4 | static_cast<uint64_t>(d);
     }
@@ -51,10 +53,9 @@ bool ParseCount(std::string_view s, size_t& out) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
-PrefsRead ParsePrefs(const std::string& text, const std::string& fileName, PrefsStore& out,
-                     std::string& error) {
+PrefsRead ParsePrefs(const std::string& text, const std::string& fileName, PrefsStore& out, std::string& error) {
     out.clear();
     error.clear();
     text::Lines lines(text);
@@ -85,8 +86,9 @@ PrefsRead ParsePrefs(const std::string& text, const std::string& fileName, Prefs
             size_t count = 0;
             if (t.size() != 2 || !ParseCount(t[1], count)) return bad(n, "expected \"end COUNT\"");
             if (count != dataLines)
-                return bad(n, "end line counts " + std::to_string(count) + " entries, the file has " +
-                                  std::to_string(dataLines));
+                return bad(
+                    n,
+                    "end line counts " + std::to_string(count) + " entries, the file has " + std::to_string(dataLines));
             if (!lines.AtEnd()) return bad(n + 1, "text after the end line");
             out.swap(store);
             return PrefsRead::Ok;
@@ -99,19 +101,21 @@ PrefsRead ParsePrefs(const std::string& text, const std::string& fileName, Prefs
 
         if (t.size() == 2) {
             if (emptyLine.count(id))
-                return bad(n, "plug-in " + std::to_string(id) + " marked empty twice (first on line " +
-                                  std::to_string(emptyLine[id]) + ")");
+                return bad(n,
+                           "plug-in " + std::to_string(id) + " marked empty twice (first on line " +
+                               std::to_string(emptyLine[id]) + ")");
             if (idLine.count(id))
-                return bad(n, "plug-in " + std::to_string(id) + " marked empty but has entries (line " +
-                                  std::to_string(idLine[id]) + ")");
+                return bad(n,
+                           "plug-in " + std::to_string(id) + " marked empty but has entries (line " +
+                               std::to_string(idLine[id]) + ")");
             emptyLine.emplace(id, n);
             idLine.emplace(id, n);
             store[id];
             continue;
         }
         if (emptyLine.count(id))
-            return bad(n, "plug-in " + std::to_string(id) + " was marked empty on line " +
-                              std::to_string(emptyLine[id]));
+            return bad(n,
+                       "plug-in " + std::to_string(id) + " was marked empty on line " + std::to_string(emptyLine[id]));
 
         int32_t key = 0;
         if (!text::ParseInt32(t[1], key)) return bad(n, "key " + text::Quote(t[1]) + " is not an Int32");
@@ -133,8 +137,9 @@ PrefsRead ParsePrefs(const std::string& text, const std::string& fileName, Prefs
         }
         auto [it, fresh] = keyLine.emplace(std::make_pair(id, key), n);
         if (!fresh)
-            return bad(n, "key " + std::to_string(key) + " of plug-in " + std::to_string(id) +
-                              " given twice (first on line " + std::to_string(it->second) + ")");
+            return bad(n,
+                       "key " + std::to_string(key) + " of plug-in " + std::to_string(id) +
+                           " given twice (first on line " + std::to_string(it->second) + ")");
         idLine.emplace(id, n);
         store[id].Append(key, v);  // keyLine has refused a repeated key
     }
@@ -155,20 +160,19 @@ std::string FormatPrefs(const PrefsStore& store) {
         for (const auto& e : c.Entries()) {
             const Value& v = e.value;
             switch (v.type) {
-            case Value::Type::Bool:
-                std::snprintf(buf, sizeof buf, "%" PRId32 " %" PRId32 " bool %s\n", id, e.key,
-                              v.b ? "true" : "false");
-                break;
-            case Value::Type::Int32:
-                std::snprintf(buf, sizeof buf, "%" PRId32 " %" PRId32 " int32 %" PRId32 "\n", id, e.key, v.i);
-                break;
-            case Value::Type::Float: {
-                uint64_t bits = 0;
-                std::memcpy(&bits, &v.f, sizeof bits);
-                std::snprintf(buf, sizeof buf, "%" PRId32 " %" PRId32 " float 0x%016" PRIx64 "\n", id,
-                              e.key, bits);
-                break;
-            }
+                case Value::Type::Bool:
+                    std::snprintf(buf, sizeof buf, "%" PRId32 " %" PRId32 " bool %s\n", id, e.key,
+                                  v.b ? "true" : "false");
+                    break;
+                case Value::Type::Int32:
+                    std::snprintf(buf, sizeof buf, "%" PRId32 " %" PRId32 " int32 %" PRId32 "\n", id, e.key, v.i);
+                    break;
+                case Value::Type::Float: {
+                    uint64_t bits = 0;
+                    std::memcpy(&bits, &v.f, sizeof bits);
+                    std::snprintf(buf, sizeof buf, "%" PRId32 " %" PRId32 " float 0x%016" PRIx64 "\n", id, e.key, bits);
+                    break;
+                }
             }
             s += buf;
             ++count;
@@ -209,7 +213,7 @@ std::string TempSuffix() {
     return std::to_string(os::ProcessId()) + "-" + buf;
 }
 
-} // namespace
+}  // namespace
 
 bool WritePrefsFile(const std::string& path, const PrefsStore& store, std::string& error) {
     error.clear();
@@ -224,8 +228,10 @@ bool WritePrefsFile(const std::string& path, const PrefsStore& store, std::strin
     for (int attempt = 0; attempt < 16 && temp.empty(); ++attempt) {
         const std::string name = target + ".tmp" + TempSuffix();
         bool taken = false;
-        if (os::WriteNewFileSynced(name, text, taken, why)) temp = name;
-        else if (!taken) break;
+        if (os::WriteNewFileSynced(name, text, taken, why))
+            temp = name;
+        else if (!taken)
+            break;
     }
     if (temp.empty() || !os::ReplaceFile(temp, target, why)) {
         if (!temp.empty()) os::RemoveFile(temp);
@@ -235,4 +241,4 @@ bool WritePrefsFile(const std::string& path, const PrefsStore& store, std::strin
     return true;
 }
 
-} // namespace tshost
+}  // namespace tshost

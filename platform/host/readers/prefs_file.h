@@ -24,8 +24,7 @@ enum class PrefsRead { Ok, Missing, Bad };
 using PrefsStore = std::map<int32_t, Container>;
 
 // Ok or Bad; on Bad, `out` is empty and `error` is one line naming file and line.
-PrefsRead ParsePrefs(const std::string& text, const std::string& fileName, PrefsStore& out,
-                     std::string& error);
+PrefsRead ParsePrefs(const std::string& text, const std::string& fileName, PrefsStore& out, std::string& error);
 // Missing when nothing is at `path`; a file that cannot be read is Bad.
 PrefsRead ReadPrefsFile(const std::string& path, PrefsStore& out, std::string& error);
 std::string FormatPrefs(const PrefsStore& store);
@@ -34,4 +33,4 @@ std::string FormatPrefs(const PrefsStore& store);
 // On failure the temporary file is gone and the old file is as it was.
 bool WritePrefsFile(const std::string& path, const PrefsStore& store, std::string& error);
 
-} // namespace tshost
+}  // namespace tshost

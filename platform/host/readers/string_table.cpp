@@ -12,31 +12,40 @@ bool ValidUtf8(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) { ++i; continue; }
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
         size_t len;
         uint32_t cp;
-        if (c >= 0xc2 && c <= 0xdf) { len = 2; cp = c & 0x1f; }
-        else if (c >= 0xe0 && c <= 0xef) { len = 3; cp = c & 0x0f; }
-        else if (c >= 0xf0 && c <= 0xf4) { len = 4; cp = c & 0x07; }
-        else return false;
+        if (c >= 0xc2 && c <= 0xdf) {
+            len = 2;
+            cp = c & 0x1f;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            len = 3;
+            cp = c & 0x0f;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            len = 4;
+            cp = c & 0x07;
+        } else
+            return false;
         if (i + len > s.size()) return false;
         for (size_t k = 1; k < len; ++k) {
             unsigned char d = static_cast<unsigned char>(s[i + k]);
             if ((d & 0xc0) != 0x80) return false;
             cp = cp << 6 | (d & 0x3f);
         }
-        if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10ffff ||
-            (cp >= 0xd800 && cp <= 0xdfff))
+        if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))
             return false;
         i += len;
     }
     return true;
 }
 
-} // namespace
+}  // namespace
 
-bool ParseStringTable(const std::string& text, const std::string& fileName,
-                      std::map<int32_t, std::string>& out, std::string& error) {
+bool ParseStringTable(const std::string& text, const std::string& fileName, std::map<int32_t, std::string>& out,
+                      std::string& error) {
     out.clear();
     error.clear();
     std::map<int32_t, std::string> table;
@@ -73,19 +82,22 @@ bool ParseStringTable(const std::string& text, const std::string& fileName,
         bool closed = false;
         while (i < line.size()) {
             char c = line[i++];
-            if (c == '"') { closed = true; break; }
+            if (c == '"') {
+                closed = true;
+                break;
+            }
             if (c == '\\') {
                 if (i == line.size()) break;  // reported as unclosed below
                 char e = line[i++];
                 switch (e) {
-                case '"': value += '"'; break;
-                case '\\': value += '\\'; break;
-                case 'n': value += '\n'; break;
-                case 't': value += '\t'; break;
-                default:
-                    if (e > 0x20 && e < 0x7f)
-                        return fail(std::string("bad escape \\") + e + " (known: \\\" \\\\ \\n \\t)");
-                    return fail("bad escape: backslash before " + text::Quote(std::string(1, e)));
+                    case '"': value += '"'; break;
+                    case '\\': value += '\\'; break;
+                    case 'n': value += '\n'; break;
+                    case 't': value += '\t'; break;
+                    default:
+                        if (e > 0x20 && e < 0x7f)
+                            return fail(std::string("bad escape \\") + e + " (known: \\\" \\\\ \\n \\t)");
+                        return fail("bad escape: backslash before " + text::Quote(std::string(1, e)));
                 }
                 continue;
             }
@@ -99,12 +111,11 @@ bool ParseStringTable(const std::string& text, const std::string& fileName,
 
         auto [it, fresh] = firstLine.emplace(id, lines.number());
         if (!fresh)
-            return fail("ID " + std::to_string(id) + " given twice (first on line " +
-                        std::to_string(it->second) + ")");
+            return fail("ID " + std::to_string(id) + " given twice (first on line " + std::to_string(it->second) + ")");
         table.emplace(id, std::move(value));
     }
     out.swap(table);
     return true;
 }
 
-} // namespace tshost
+}  // namespace tshost

@@ -15,7 +15,7 @@ namespace tshost {
 
 // False with one line naming file and line (`strings.str: line 4: missing closing quote`);
 // `out` is then empty.
-bool ParseStringTable(const std::string& text, const std::string& fileName,
-                      std::map<int32_t, std::string>& out, std::string& error);
+bool ParseStringTable(const std::string& text, const std::string& fileName, std::map<int32_t, std::string>& out,
+                      std::string& error);
 
-} // namespace tshost
+}  // namespace tshost

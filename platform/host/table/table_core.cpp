@@ -182,9 +182,8 @@ TsResource* ResourceOpen(const TsHostTable* t, const TsFilename* folder) {
 }
 void ResourceFree(const TsHostTable* t, TsResource* r) {
     Host& h = Host::Of(t);
-    TS_JOURNAL(h.journal, "GeResource::Free", Released(h, r, HandleKind::Resource, [](const TsResource* x) {
-                   return x ? x->folder : std::string();
-               }));
+    TS_JOURNAL(h.journal, "GeResource::Free",
+               Released(h, r, HandleKind::Resource, [](const TsResource* x) { return x ? x->folder : std::string(); }));
     if (Untrack(h, r, h.live.resources, HandleKind::Resource)) delete r;
 }
 TsString* ResourceLoadString(const TsHostTable* t, const TsResource* r, int32_t id) {
@@ -222,7 +221,8 @@ int32_t BitmapInit(const TsHostTable* t, TsBitmap* b, const TsFilename* path) {
     b->loaded = false;
     if (h.HasFault(Fault::IconUnreadable)) return TS_IMAGERESULT_FILEERROR;
     if (!os::PathExists(Path(path))) return TS_IMAGERESULT_NOTEXISTING;
-    if (os::IsDirectory(Path(path))) return TS_IMAGERESULT_WRONGTYPE;  // the resource folder itself, when no name could be built
+    if (os::IsDirectory(Path(path)))
+        return TS_IMAGERESULT_WRONGTYPE;  // the resource folder itself, when no name could be built
     std::string bytes, error;
     if (!os::ReadFile(Path(path), limits::kIconFile, bytes, error)) {
         h.Print("host: bitmap not loaded: " + error);

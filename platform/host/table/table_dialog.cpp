@@ -53,8 +53,8 @@ void DialogFree(const TsHostTable* t, TsDialog* d) {
     --host.live.dialogs;
 }
 
-uint8_t DialogOpen(const TsHostTable* t, TsDialog* d, int32_t type, int32_t pluginId, int32_t x, int32_t y,
-                   int32_t w, int32_t h, int32_t subId, int32_t flags) {
+uint8_t DialogOpen(const TsHostTable* t, TsDialog* d, int32_t type, int32_t pluginId, int32_t x, int32_t y, int32_t w,
+                   int32_t h, int32_t subId, int32_t flags) {
     Host& host = Host::Of(t);
     TS_JOURNAL(host.journal, "GeDialog::Open", type, pluginId, x, y, w, h, subId, flags);
     if (!Known(host, "GeDialog::Open", d)) return false;
@@ -116,8 +116,8 @@ uint8_t SetFloat(const TsHostTable* t, TsDialog* d, int32_t id, double value, do
     return true;
 }
 
-uint8_t SetInt32(const TsHostTable* t, TsDialog* d, int32_t id, int32_t value, int32_t min, int32_t max,
-                 int32_t step, uint8_t tristate, int32_t min2, int32_t max2) {
+uint8_t SetInt32(const TsHostTable* t, TsDialog* d, int32_t id, int32_t value, int32_t min, int32_t max, int32_t step,
+                 uint8_t tristate, int32_t min2, int32_t max2) {
     Host& host = Host::Of(t);
     TS_JOURNAL(host.journal, "GeDialog::SetInt32", id, value, min, max, step, tristate != 0, min2, max2);
     Gadget* g = Find(host, "GeDialog::SetInt32", d, id);

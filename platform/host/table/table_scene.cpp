@@ -98,8 +98,8 @@ uint8_t DocAddUndo(const TsHostTable* t, TsDocument* d, int32_t type, TsObject* 
     return h.scene.AddUndo(*o);
 }
 
-uint8_t DocAutoKey(const TsHostTable* t, TsDocument* d, TsObject* clone, TsObject* o, uint8_t recursive,
-                   uint8_t pos, uint8_t scale, uint8_t rot, uint8_t param, uint8_t pla) {
+uint8_t DocAutoKey(const TsHostTable* t, TsDocument* d, TsObject* clone, TsObject* o, uint8_t recursive, uint8_t pos,
+                   uint8_t scale, uint8_t rot, uint8_t param, uint8_t pla) {
     Host& h = Host::Of(t);
     TS_JOURNAL(h.journal, "BaseDocument::AutoKey", Name(h, clone), Name(h, o), recursive != 0, pos != 0, scale != 0,
                rot != 0, param != 0, pla != 0);
@@ -111,8 +111,14 @@ uint8_t DocAutoKey(const TsHostTable* t, TsDocument* d, TsObject* clone, TsObjec
         h.Violation("BaseDocument::AutoKey was handed a clone that was released already or never made");
     const bool knownObject = s.Knows(o);
     if (o && !knownObject) Unknown(h, "BaseDocument::AutoKey", "an object", o);
-    AutoKeyCall call{Name(h, liveClone ? clone : nullptr), Name(h, knownObject ? o : nullptr), recursive != 0,
-                     pos != 0, scale != 0, rot != 0, param != 0, pla != 0};
+    AutoKeyCall call{Name(h, liveClone ? clone : nullptr),
+                     Name(h, knownObject ? o : nullptr),
+                     recursive != 0,
+                     pos != 0,
+                     scale != 0,
+                     rot != 0,
+                     param != 0,
+                     pla != 0};
     if (clone && !liveClone) call.clone = "unknown";
     if (o && !knownObject) call.object = "unknown";
     s.AutoKey(liveClone ? clone : nullptr, knownObject ? o : nullptr, call);
@@ -210,13 +216,11 @@ inline void SetVector(Host& h, const char* op, TsObject* o, TsVector TsObject::*
     if (Obj(h, op, o) && in) o->*v = *in;
 }
 
-[[gnu::noinline]] void GetVectorFull(Host& h, const char* op, const TsObject* o, TsVector TsObject::*v,
-                                     TsVector* out) {
+[[gnu::noinline]] void GetVectorFull(Host& h, const char* op, const TsObject* o, TsVector TsObject::*v, TsVector* out) {
     TS_JOURNAL(h.journal, op, Name(h, o));
     GetVector(h, op, o, v, out);
 }
-[[gnu::noinline]] void SetVectorFull(Host& h, const char* op, TsObject* o, TsVector TsObject::*v,
-                                     const TsVector* in) {
+[[gnu::noinline]] void SetVectorFull(Host& h, const char* op, TsObject* o, TsVector TsObject::*v, const TsVector* in) {
     TS_JOURNAL(h.journal, op, Name(h, o), in ? in->x : 0.0, in ? in->y : 0.0, in ? in->z : 0.0);
     SetVector(h, op, o, v, in);
 }
@@ -297,8 +301,8 @@ inline bool Range(const TsSelect* s, int32_t segment, int32_t max, int32_t* firs
     return true;
 }
 
-[[gnu::noinline]] uint8_t SelectGetRangeFull(Host& h, const TsSelect* s, int32_t segment, int32_t max,
-                                             int32_t* first, int32_t* last) {
+[[gnu::noinline]] uint8_t SelectGetRangeFull(Host& h, const TsSelect* s, int32_t segment, int32_t max, int32_t* first,
+                                             int32_t* last) {
     TS_JOURNAL(h.journal, "BaseSelect::GetRange", SelectName(h, s), segment, max);
     if (!h.scene.KnowsSelect(s)) {
         Unknown(h, "BaseSelect::GetRange", "a selection", s);

@@ -35,4 +35,4 @@ bool ParseNumber(const std::string& s, double& out) {
     return true;
 }
 
-} // namespace tshost
+}  // namespace tshost

@@ -11,4 +11,4 @@ std::string FormatNumber(double v);
 // anything else, and for values beyond the range of a double.
 bool ParseNumber(const std::string& s, double& out);
 
-} // namespace tshost
+}  // namespace tshost

@@ -67,4 +67,4 @@ private:
     size_t number_ = 0;
 };
 
-} // namespace tshost::text
+}  // namespace tshost::text

@@ -104,8 +104,9 @@ TEST_F(Entry, MessageOneWithAnUnreadableResourceFolder) {
     ASSERT_EQ(Init(Table(), &bare), 1);
     EXPECT_EQ(Message(1), -1);
     EXPECT_EQ(Message(1), -1);
-    EXPECT_EQ(host->Console(), (std::vector<std::string>{"Tap-Step: failed to load resource file.",
-                                                        "Tap-Step: failed to load resource file."}));
+    EXPECT_EQ(host->Console(),
+              (std::vector<std::string>{"Tap-Step: failed to load resource file.",
+                                        "Tap-Step: failed to load resource file."}));
 }
 
 // The start's answer follows the registration; its console lines are the load tests' table.

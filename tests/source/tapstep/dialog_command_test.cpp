@@ -18,10 +18,18 @@ namespace {
 const std::string kQualifierRead = "BaseContainer::GetInt32 " + std::to_string(0x69707161) + " 0";  // 'ipqa'
 
 const std::vector<std::string> kPrologue = {
-    "BaseContainer::BaseContainer", "Filename::Filename \"\"",      "AtomArray::Alloc",
-    "GetActiveDocument",            "BaseDocument::GetMode",        "BaseDocument::GetActiveObjects 0",
-    "GeDialog::GetInt32 10009",     "GeDialog::GetInt32 10002",     "GeDialog::GetInputState keyb ipca",
-    kQualifierRead,                 kQualifierRead,                 kQualifierRead,
+    "BaseContainer::BaseContainer",
+    "Filename::Filename \"\"",
+    "AtomArray::Alloc",
+    "GetActiveDocument",
+    "BaseDocument::GetMode",
+    "BaseDocument::GetActiveObjects 0",
+    "GeDialog::GetInt32 10009",
+    "GeDialog::GetInt32 10002",
+    "GeDialog::GetInputState keyb ipca",
+    kQualifierRead,
+    kQualifierRead,
+    kQualifierRead,
     "BaseDocument::StartUndo",
 };
 std::vector<std::string> Epilogue(const std::string& helpPath = "") {
@@ -40,8 +48,8 @@ protected:
     }
     // Changes a number gadget the way the host's own code would, without telling the dialog.
     void SetBehindTheDialog(int32_t id, int32_t value) {
-        host().Table().dialog_set_int32(&host().Table(), host().dialogs.Active(), id, value, INT32_MIN, INT32_MAX, 1, 0, INT32_MIN,
-                                        INT32_MAX);
+        host().Table().dialog_set_int32(&host().Table(), host().dialogs.Active(), id, value, INT32_MIN, INT32_MAX, 1, 0,
+                                        INT32_MIN, INT32_MAX);
     }
 };
 
@@ -78,10 +86,9 @@ TEST_F(CommandFrame, EveryCaseRunsInsideOneUndoGroupAndOneEvent) {
         double value;  // NaN: a click
         std::string helpPath;
     } cases[] = {
-        {5050, NAN, ""},  {5055, NAN, ""},  {5057, NAN, ""},  {5060, NAN, ""},   {5070, NAN, ""},
-        {5080, NAN, help}, {5081, NAN, ""}, {5096, NAN, ""},  {5106, NAN, ""},   {10002, 10004, ""},
-        {10007, 0.5, ""}, {10009, 3, ""},   {10010, 1, ""},   {10011, NAN, ""},  {10012, NAN, ""},
-        {10013, NAN, ""},
+        {5050, NAN, ""}, {5055, NAN, ""},  {5057, NAN, ""},  {5060, NAN, ""},    {5070, NAN, ""},  {5080, NAN, help},
+        {5081, NAN, ""}, {5096, NAN, ""},  {5106, NAN, ""},  {10002, 10004, ""}, {10007, 0.5, ""}, {10009, 3, ""},
+        {10010, 1, ""},  {10011, NAN, ""}, {10012, NAN, ""}, {10013, NAN, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -146,7 +153,8 @@ TEST_F(CommandFrame, TheChooserPicksTheSettingAndTheButtonTheComponent) {
         int32_t mode;
         TsVector TsObject::*vector;
         double base;
-    } modes[] = {{10003, &TsObject::pos, 0.2}, {10004, &TsObject::scale, 0.5}, {10005, &TsObject::rot, 0.0008726646259971648}};
+    } modes[] = {
+        {10003, &TsObject::pos, 0.2}, {10004, &TsObject::scale, 0.5}, {10005, &TsObject::rot, 0.0008726646259971648}};
     const int32_t buttons[] = {10011, 10012, 10013};
     for (const auto& m : modes)
         for (int b = 0; b < 3; ++b) {
@@ -157,8 +165,8 @@ TEST_F(CommandFrame, TheChooserPicksTheSettingAndTheButtonTheComponent) {
             std::vector<double> want(9, 0.0);
             const int vec = m.vector == &TsObject::pos ? 0 : m.vector == &TsObject::scale ? 1 : 2;
             want[size_t(vec * 3 + b)] = m.base * 10;
-            const std::vector<double> got = {cube->pos.x,   cube->pos.y,   cube->pos.z, cube->scale.x, cube->scale.y,
-                                             cube->scale.z, cube->rot.x,   cube->rot.y, cube->rot.z};
+            const std::vector<double> got = {cube->pos.x,   cube->pos.y, cube->pos.z, cube->scale.x, cube->scale.y,
+                                             cube->scale.z, cube->rot.x, cube->rot.y, cube->rot.z};
             EXPECT_EQ(got, want);
         }
 }
@@ -228,8 +236,11 @@ TEST_F(CommandFrame, OtherDocumentModesStepNothingButAskForAutokeying) {
         const char* name;
         int32_t mode;
         bool unreadable;
-    } cases[] = {{"edges", 6, false},  {"polygons", 7, false}, {"zero", 0, false},
-                 {"other", 12, false}, {"unreadable", 11, true}};
+    } cases[] = {{"edges", 6, false},
+                 {"polygons", 7, false},
+                 {"zero", 0, false},
+                 {"other", 12, false},
+                 {"unreadable", 11, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         scene().Clear();
@@ -287,8 +298,8 @@ TEST_F(CommandFrame, AutokeyingNeedsTheCommandEnabledCheckedAndTheOption) {
 }
 
 TEST_F(CommandFrame, PointModeMovesTheSelectedPointsAndUndoBringsThemBack) {
-    TsObject* mesh = scene().AddPointObject("Mesh", {{0.25, -0.5, 1}, {1.5, 2, 3}, {-4, 5.125, 6}, {7, 8, 9}},
-                                            {{1, 2}});
+    TsObject* mesh =
+        scene().AddPointObject("Mesh", {{0.25, -0.5, 1}, {1.5, 2, 3}, {-4, 5.125, 6}, {7, 8, 9}}, {{1, 2}});
     TsObject* cube = scene().AddObject("Cube", {1, 2, 3});
     scene().SetActive({mesh, cube});
     scene().SetMode(5);
@@ -342,8 +353,8 @@ TEST_F(CommandFaults, AMultiplierBelowOneLeavesTheStepAsItIs) {
         EXPECT_EQ(G(10009).value, 1);
         for (bool readFails : {false, true}) {
             for (const auto& p : presses) {
-                SCOPED_TRACE(testing::Message() << "stored " << stored << (readFails ? ", read fails" : "") << ", keys "
-                                                << p.keys);
+                SCOPED_TRACE(testing::Message()
+                             << "stored " << stored << (readFails ? ", read fails" : "") << ", keys " << p.keys);
                 TsObject* cube = Cube();
                 host().SetFault(Fault::GadgetReadFails, readFails);
                 Press(10011, p.keys);
@@ -480,11 +491,16 @@ protected:
             "GeDialog::SetBool 10010 " + b(undos) + " false",
             "GeDialog::MenuInitString 5060 true " + b(undos),
             "GeDialog::MenuInitString 5057 true " + b(autokey),
-            "GeDialog::SetInt32 10002 " + std::to_string(mode) + " -2147483648 2147483647 1 false -2147483648 2147483647",
+            "GeDialog::SetInt32 10002 " + std::to_string(mode) +
+                " -2147483648 2147483647 1 false -2147483648 2147483647",
             "GeDialog::Enable 10006 false",
             "GeDialog::Enable 10007 false",
             "GeDialog::Enable 10008 false",
-            "GeDialog::Enable " + std::to_string(mode == 10004 ? 10007 : mode == 10005 ? 10008 : 10006) + " true",
+            "GeDialog::Enable " +
+                std::to_string(mode == 10004       ? 10007
+                                   : mode == 10005 ? 10008
+                                                   : 10006) +
+                " true",
         };
         return v;
     }
@@ -497,8 +513,9 @@ TEST_F(CommandSettings, AddUndosTogglesTheSettingTheBoxAndTheMark) {
         Fresh();
         Click(5060);
         const std::string b = on ? "true" : "false";
-        EXPECT_EQ(CaseCalls(), (std::vector<std::string>{"GeDialog::SetBool 10010 " + b + " false",
-                                                         "GeDialog::MenuInitString 5060 true " + b}));
+        EXPECT_EQ(CaseCalls(),
+                  (std::vector<std::string>{"GeDialog::SetBool 10010 " + b + " false",
+                                            "GeDialog::MenuInitString 5060 true " + b}));
         EXPECT_EQ(G(10010).on, on);
         EXPECT_EQ(Checked(5060), on);
         Stepped(&TsObject::pos);
@@ -512,8 +529,9 @@ TEST_F(CommandSettings, TheCheckBoxIsTakenIntoTheSettingAndShownInBoth) {
         Fresh();
         Set(10010, on);
         const std::string b = on ? "true" : "false";
-        EXPECT_EQ(CaseCalls(), (std::vector<std::string>{"GeDialog::GetBool 10010", "GeDialog::SetBool 10010 " + b + " false",
-                                                         "GeDialog::MenuInitString 5060 true " + b}));
+        EXPECT_EQ(CaseCalls(),
+                  (std::vector<std::string>{"GeDialog::GetBool 10010", "GeDialog::SetBool 10010 " + b + " false",
+                                            "GeDialog::MenuInitString 5060 true " + b}));
         EXPECT_EQ(G(10010).on, on);
         EXPECT_EQ(Checked(5060), on);
         Stepped(&TsObject::pos);
@@ -528,8 +546,9 @@ TEST_F(CommandSettings, SupportAutokeyingTogglesTheOptionAndItsMarkOnly) {
         SCOPED_TRACE(on);
         Fresh();
         Click(5057);
-        EXPECT_EQ(CaseCalls(), std::vector<std::string>{std::string("GeDialog::MenuInitString 5057 true ") +
-                                                        (on ? "true" : "false")});
+        EXPECT_EQ(
+            CaseCalls(),
+            std::vector<std::string>{std::string("GeDialog::MenuInitString 5057 true ") + (on ? "true" : "false")});
         EXPECT_EQ(Checked(5057), on);
         EXPECT_EQ(DescribeGadgets(host().dialogs), gadgets);
         Stepped(&TsObject::pos);
@@ -551,7 +570,15 @@ TEST_F(CommandSettings, EachPresetSetsItsFieldAndSetting) {
     } rows[] = {
         {5081, 10006, -1000, 1000, 0.1, "fmet", "", &TsObject::pos, 10003, {0.01, 0.02, 0.05, 0.1, 0.2, 0.5}},
         {5091, 10007, -1e18, 1e18, 1.0, "frea", "", &TsObject::scale, 10004, {0.01, 0.02, 0.05, 0.1, 0.2, 0.5}},
-        {5101, 10008, -1000, 1000, 0.0017453292519943296, "fdgr", "\xc2\xb0", &TsObject::rot, 10005,
+        {5101,
+         10008,
+         -1000,
+         1000,
+         0.0017453292519943296,
+         "fdgr",
+         "\xc2\xb0",
+         &TsObject::rot,
+         10005,
          {0.00017453292519943296, 0.00034906585039886593, 0.0008726646259971648, 0.0017453292519943296,
           0.003490658503988659, 0.008726646259971648}},
     };
@@ -566,10 +593,10 @@ TEST_F(CommandSettings, EachPresetSetsItsFieldAndSetting) {
             if (r.field == 10008) EXPECT_EQ(v, degrees[i] * kPi / 180) << "the table's own radians";
             Fresh();
             Click(id);
-            EXPECT_EQ(CaseCalls(), std::vector<std::string>{"GeDialog::SetFloat " + std::to_string(r.field) + " " +
-                                                            FormatNumber(v) + " " + FormatNumber(r.min) + " " +
-                                                            FormatNumber(r.max) + " " + FormatNumber(r.step) + " " +
-                                                            r.format + " 0 0 false false"});
+            EXPECT_EQ(CaseCalls(),
+                      std::vector<std::string>{"GeDialog::SetFloat " + std::to_string(r.field) + " " + FormatNumber(v) +
+                                               " " + FormatNumber(r.min) + " " + FormatNumber(r.max) + " " +
+                                               FormatNumber(r.step) + " " + r.format + " 0 0 false false"});
             const tshost::Gadget& g = G(r.field);
             EXPECT_EQ(g.value, v);
             EXPECT_EQ(g.min, r.min);
@@ -664,8 +691,10 @@ TEST_F(CommandSettings, TheModeChangesCaptionsAndTheEnabledField) {
         const char* captions[3];
         int32_t enabled;
     } steps[] = {
-        {10004, {"Scale X", "Scale Y", "Scale Z"}, 10007},  {10005, {"Rotate H", "Rotate P", "Rotate B"}, 10008},
-        {10003, {"Tap X", "Tap Y", "Tap Z"}, 10006},        {10005, {"Rotate H", "Rotate P", "Rotate B"}, 10008},
+        {10004, {"Scale X", "Scale Y", "Scale Z"}, 10007},
+        {10005, {"Rotate H", "Rotate P", "Rotate B"}, 10008},
+        {10003, {"Tap X", "Tap Y", "Tap Z"}, 10006},
+        {10005, {"Rotate H", "Rotate P", "Rotate B"}, 10008},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.mode);

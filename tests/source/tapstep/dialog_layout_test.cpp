@@ -92,8 +92,9 @@ TEST_P(WindowLayout, AnswerConsoleMenuAndResource) {
         if (!loaded) calls.push_back("GePrint " + tshost::Q(kCouldNotLoad));
         calls.push_back("GeResource::Free " + q);
     }
-    EXPECT_EQ(CallsOf(host(), {"GeResource::Init", "GeDialog::LoadDialogResource", "GeDialog::MenuFinished", "GePrint",
-                               "GeResource::Free"}),
+    EXPECT_EQ(CallsOf(host(),
+                      {"GeResource::Init", "GeDialog::LoadDialogResource", "GeDialog::MenuFinished", "GePrint",
+                       "GeResource::Free"}),
               calls);
     EXPECT_EQ(host().live.resources, resources);
 
@@ -138,9 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, WindowReopen, ::testing::Bool(),
 // ---- first values
 
 TEST_F(Window, CheckMarksComeWithTheValuesNotTheLayout) {
-    const struct {
-        bool addUndos, autokey;
-    } cases[] = {{true, false}, {false, true}, {true, true}};
+    const struct { bool addUndos, autokey; } cases[] = {{true, false}, {false, true}, {true, true}};
     StartHost();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.addUndos) + " " + std::to_string(c.autokey));

@@ -105,14 +105,16 @@ TEST_F(Prefs, TheSixKeysGoInOrder) {
         std::function<void(TapStepDialog&)> run;
         std::vector<std::string> expected;
     } cases[] = {
-        {"save", [](TapStepDialog& d) { EXPECT_TRUE(d.SavePreferences()); },
+        {"save",
+         [](TapStepDialog& d) { EXPECT_TRUE(d.SavePreferences()); },
          {"BaseContainer::SetBool 5130 false", "BaseContainer::SetFloat 5100 0.1", "BaseContainer::SetFloat 5105 0.1",
           "BaseContainer::SetFloat 5110 0.0017453292519943296", "BaseContainer::SetInt32 5120 10",
           "BaseContainer::SetBool 5140 true", "SetWorldPluginData 1026699 false"}},
-        {"load", [](TapStepDialog& d) { EXPECT_TRUE(d.LoadPreferences()); },
+        {"load",
+         [](TapStepDialog& d) { EXPECT_TRUE(d.LoadPreferences()); },
          {"GetWorldPluginData 1026699", "BaseContainer::GetBool 5130 false", "BaseContainer::GetFloat 5100 0.1",
-          "BaseContainer::GetFloat 5105 0.1", "BaseContainer::GetFloat 5110 0.0017453292519943296", "BaseContainer::GetInt32 5120 10",
-          "BaseContainer::GetBool 5140 true"}},
+          "BaseContainer::GetFloat 5105 0.1", "BaseContainer::GetFloat 5110 0.0017453292519943296",
+          "BaseContainer::GetInt32 5120 10", "BaseContainer::GetBool 5140 true"}},
     };
     StartHost();
     for (const auto& c : cases) {

@@ -15,7 +15,10 @@ std::string Vec(const TsVector& v) { return FormatNumber(v.x) + " " + FormatNumb
 
 // The hand-over at the end of one object, with the host's record commands as they start.
 std::vector<std::string> HandOver(const std::string& name) {
-    return {"IsCommandChecked 12417", "IsCommandChecked 12418", "IsCommandChecked 12419", "IsCommandChecked 12421",
+    return {"IsCommandChecked 12417",
+            "IsCommandChecked 12418",
+            "IsCommandChecked 12419",
+            "IsCommandChecked 12421",
             "IsCommandChecked 12422",
             "BaseDocument::AutoKey " + name + ".clone " + name + " false true true true false false"};
 }
@@ -69,7 +72,8 @@ TEST_F(StepObjects, EachModeAndButton) {
         Press(Objects, c.button, c.mode, 0.25, true, true);
 
         TsVector pos = before.pos, scale = before.scale, rot = before.rot;
-        std::vector<std::string> expected = {"AtomArray::GetCount", "AtomArray::GetIndex 0", "C4DAtom::GetClone Cube 4 null"};
+        std::vector<std::string> expected = {"AtomArray::GetCount", "AtomArray::GetIndex 0",
+                                             "C4DAtom::GetClone Cube 4 null"};
         if (c.vector) {
             const std::string v = c.vector;
             TsVector& changed = v == "Pos" ? pos : v == "Scale" ? scale : rot;
@@ -151,7 +155,8 @@ TEST_F(StepObjects, OptionsDecideUndoStepsAndHandOvers) {
                 EXPECT_EQ(Count("BaseDocument::AutoKey"), autokey ? 2u : 0u);
                 EXPECT_EQ(scene().HandOvers().size(), autokey ? 2u : 0u);
                 for (const std::string name : {"A", "B"}) {
-                    const auto undo = std::find(press.begin(), press.end(), "BaseDocument::AddUndo 40 " + name + " false");
+                    const auto undo =
+                        std::find(press.begin(), press.end(), "BaseDocument::AddUndo 40 " + name + " false");
                     const auto message = std::find(press.begin(), press.end(), "C4DAtom::Message " + name + " 5 null");
                     const auto set = std::find_if(press.begin(), press.end(), [&](const std::string& l) {
                         return l.rfind("BaseObject::SetPos " + name + " ", 0) == 0;
@@ -160,7 +165,8 @@ TEST_F(StepObjects, OptionsDecideUndoStepsAndHandOvers) {
                     if (kind == Objects)
                         EXPECT_LT(undo - press.begin(), set - press.begin()) << name << ": undo step after the setter";
                     else
-                        EXPECT_LT(undo - press.begin(), message - press.begin()) << name << ": undo step after the message";
+                        EXPECT_LT(undo - press.begin(), message - press.begin())
+                            << name << ": undo step after the message";
                 }
                 if (!addUndo) {
                     EXPECT_EQ(scene().UndoSteps(), 0u);
@@ -201,12 +207,9 @@ TEST_F(StepObjects, RecordFlagsInTheirOrder) {
         std::vector<Int32> checked;
         const char* flags;  // pos scale rot param pla
     } cases[] = {
-        {{12421}, "false false false false true"},
-        {{12422}, "false false false true false"},
-        {{12417}, "true false false false false"},
-        {{12419}, "false false true false false"},
-        {{}, "false false false false false"},
-        {{12417, 12418, 12419, 12421, 12422}, "true true true true true"},
+        {{12421}, "false false false false true"}, {{12422}, "false false false true false"},
+        {{12417}, "true false false false false"}, {{12419}, "false false true false false"},
+        {{}, "false false false false false"},     {{12417, 12418, 12419, 12421, 12422}, "true true true true true"},
     };
     TsObject* cube = scene().AddObject("Cube");
     scene().SetActive({cube});
@@ -215,7 +218,8 @@ TEST_F(StepObjects, RecordFlagsInTheirOrder) {
             host().SetCommandChecked(id, std::find(c.checked.begin(), c.checked.end(), id) != c.checked.end());
         Press(Objects, IDC_BUTTON_X, MODE_MOVE, 0.1, false, true);
         EXPECT_EQ(Count(std::string("BaseDocument::AutoKey Cube.clone Cube false ") + c.flags), 1u)
-            << c.flags << "\n" << testing::PrintToString(press);
+            << c.flags << "\n"
+            << testing::PrintToString(press);
     }
 }
 
@@ -228,9 +232,10 @@ TEST_F(StepObjects, ThreeObjectsOneAfterTheOther) {
     std::vector<std::string> expected = {"AtomArray::GetCount"};
     int i = 0;
     for (std::string name : {"A", "B", "C"}) {
-        for (const std::string& l : std::vector<std::string>{"AtomArray::GetIndex " + std::to_string(i++), "C4DAtom::GetClone " + name + " 4 null",
-              "BaseObject::GetPos " + name, "BaseDocument::AddUndo 40 " + name + " false",
-              "BaseObject::SetPos " + name + " 1 2.5 3", "C4DAtom::Message " + name + " 5 null"})
+        for (const std::string& l : std::vector<std::string>{
+                 "AtomArray::GetIndex " + std::to_string(i++), "C4DAtom::GetClone " + name + " 4 null",
+                 "BaseObject::GetPos " + name, "BaseDocument::AddUndo 40 " + name + " false",
+                 "BaseObject::SetPos " + name + " 1 2.5 3", "C4DAtom::Message " + name + " 5 null"})
             expected.push_back(l);
         for (auto& l : HandOver(name)) expected.push_back(l);
     }

@@ -23,7 +23,9 @@ TEST_F(StepPoints, FiveSkips) {
         {"null entry", [](tshost::Scene&) { return nullptr; }, {}},
         {"no point array", [](tshost::Scene& s) { return s.AddObject("S"); }, {"PointObject::GetPointW S 5600 0"}},
         {"no points",
-         [](tshost::Scene& s) { return s.AddPointObject("S", {}, {{0, 3}}); },
+         [](tshost::Scene& s) {
+             return s.AddPointObject("S", {}, {{0, 3}});
+         },
          {"PointObject::GetPointW S 5600 0", "PointObject::GetPointCount S 5600"}},
         {"no selection",
          [](tshost::Scene& s) {
@@ -33,7 +35,9 @@ TEST_F(StepPoints, FiveSkips) {
          },
          {"PointObject::GetPointW S 5600 0", "PointObject::GetPointCount S 5600", "PointObject::GetPointS S"}},
         {"empty selection",
-         [](tshost::Scene& s) { return s.AddPointObject("S", {{1, 2, 3}}, {{2, 1}}); },
+         [](tshost::Scene& s) {
+             return s.AddPointObject("S", {{1, 2, 3}}, {{2, 1}});
+         },
          {"PointObject::GetPointW S 5600 0", "PointObject::GetPointCount S 5600", "PointObject::GetPointS S",
           "BaseSelect::GetCount S"}},
     };
@@ -69,9 +73,13 @@ TEST_F(StepPoints, TwoSegmentsEachButton) {
         int coordinate;
         Float step;
     } cases[] = {
-        {IDC_BUTTON_X, 0, 0.5}, {IDC_BUTTON_Y, 1, 0.5}, {IDC_BUTTON_Z, 2, 0.5}, {IDC_BUTTON_X, 0, -0.5},
+        {IDC_BUTTON_X, 0, 0.5},
+        {IDC_BUTTON_Y, 1, 0.5},
+        {IDC_BUTTON_Z, 2, 0.5},
+        {IDC_BUTTON_X, 0, -0.5},
         // Steps no float holds: the sum is taken in doubles.
-        {IDC_BUTTON_Y, 1, 0.1}, {IDC_BUTTON_Z, 2, -0.30000000000000004},
+        {IDC_BUTTON_Y, 1, 0.1},
+        {IDC_BUTTON_Z, 2, -0.30000000000000004},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "button " << c.button << " step " << c.step);
@@ -152,7 +160,8 @@ TEST_F(StepPoints, OtherModesOnlyHandOver) {
 // Indices below 0 or at and past the count name no point: nothing is written there.
 TEST_F(StepPoints, IndicesOutsideTheArrayAreNeverWritten) {
     const int32_t lowest = std::numeric_limits<int32_t>::min(), highest = std::numeric_limits<int32_t>::max();
-    TsObject* mesh = Mesh("M", 10, {{-5, -1}, {-2, 1}, {8, 12}, {highest - 40, highest}, {lowest, lowest + 3}, {10, 10}});
+    TsObject* mesh =
+        Mesh("M", 10, {{-5, -1}, {-2, 1}, {8, 12}, {highest - 40, highest}, {lowest, lowest + 3}, {10, 10}});
     scene().SetActive({mesh});
     host().SetCommandChecked(CMD_RECORD_POINTS, true);
     const std::vector<TsVector> before = mesh->points;

@@ -80,8 +80,9 @@ TEST_F(Registration, GoesAheadWithTheResourceNotOpen) {
     StartHost();
     ASSERT_NE(command(), nullptr);
     EXPECT_EQ(host().FindCommand(1026699)->name, "");
-    EXPECT_EQ(host().Console(), (std::vector<std::string>{"Tap-Step: failed to load resource file.",
-                                                         "Quorvane Software: Tap-Step successfully loaded."}));
+    EXPECT_EQ(host().Console(),
+              (std::vector<std::string>{"Tap-Step: failed to load resource file.",
+                                        "Quorvane Software: Tap-Step successfully loaded."}));
 }
 
 TEST_F(Registration, GoesAheadWithoutAnIcon) {
@@ -94,7 +95,11 @@ TEST_F(Registration, GoesAheadWithoutAnIcon) {
         {"not a TIFF", [](const std::string& f) { WriteFile(f, "\x89PNG\r\n\x1a\n not really"); }},
         {"cut short", [](const std::string& f) { WriteFile(f, ReadFileText(f).substr(0, 40)); }},
         // What the plug-in asks for when the icon's name could not be built: its resource folder.
-        {"a folder", [](const std::string& f) { fs::remove(f); fs::create_directory(f); }},
+        {"a folder",
+         [](const std::string& f) {
+             fs::remove(f);
+             fs::create_directory(f);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -22,9 +22,7 @@ namespace tshost::os {
 namespace {
 
 // A NUL inside the string would silently name a different file.
-bool Usable(const std::string& path) {
-    return !path.empty() && path.find('\0') == std::string::npos;
-}
+bool Usable(const std::string& path) { return !path.empty() && path.find('\0') == std::string::npos; }
 
 std::string Reason(int err) { return std::strerror(err); }
 
@@ -40,7 +38,7 @@ std::string ParentOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-} // namespace
+}  // namespace
 
 bool ReadFile(const std::string& path, std::string& out) {
     std::string error;
@@ -238,9 +236,7 @@ bool ResolveLinks(const std::string& path, std::string& target, std::string& err
     return false;
 }
 
-bool RemoveFile(const std::string& path) {
-    return Usable(path) && ::unlink(path.c_str()) == 0;
-}
+bool RemoveFile(const std::string& path) { return Usable(path) && ::unlink(path.c_str()) == 0; }
 
 int ProcessId() { return static_cast<int>(::getpid()); }
 
@@ -277,9 +273,8 @@ bool OpenWithDesktop(const std::string& path, std::string& error) {
             int status = 0;
             while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
         }).detach();
-    } catch (const std::system_error&) {
-    }
+    } catch (const std::system_error&) {}
     return true;
 }
 
-} // namespace tshost::os
+}  // namespace tshost::os

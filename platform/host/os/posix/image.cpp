@@ -81,7 +81,7 @@ void SilenceGlobalHandlers() {
     });
 }
 
-} // namespace
+}  // namespace
 
 bool DecodeTiffBytes(const uint8_t* data, size_t size, Image& out, std::string& error) {
     out = Image{};
@@ -97,8 +97,8 @@ bool DecodeTiffBytes(const uint8_t* data, size_t size, Image& out, std::string& 
     TIFFOpenOptionsSetWarningHandlerExtR(opts, OnWarning, &src);
     TIFFOpenOptionsSetMaxSingleMemAlloc(opts, kMaxLibAlloc);
     // 'm': no memory mapping; everything goes through ReadProc.
-    TIFF* tif = TIFFClientOpenExt("memory", "rm", &src, ReadProc, WriteProc, SeekProc, CloseProc,
-                                  SizeProc, MapProc, UnmapProc, opts);
+    TIFF* tif = TIFFClientOpenExt("memory", "rm", &src, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc,
+                                  UnmapProc, opts);
     TIFFOpenOptionsFree(opts);
     auto fail = [&](const std::string& what) {
         error = src.firstError.empty() ? what : what + " (" + src.firstError + ")";
@@ -112,8 +112,7 @@ bool DecodeTiffBytes(const uint8_t* data, size_t size, Image& out, std::string& 
     if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h))
         return fail("TIFF image without a size");
     if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide)
-        return fail("TIFF image size " + std::to_string(w) + "x" + std::to_string(h) +
-                    " outside 1..4096");
+        return fail("TIFF image size " + std::to_string(w) + "x" + std::to_string(h) + " outside 1..4096");
     char emsg[1024] = "";
     if (!TIFFRGBAImageOK(tif, emsg)) return fail(std::string("unsupported TIFF image: ") + OneLine(emsg));
 
@@ -145,4 +144,4 @@ bool DecodeTiff(const std::string& path, Image& out, std::string& error) {
     return true;
 }
 
-} // namespace tshost::os
+}  // namespace tshost::os

@@ -25,34 +25,30 @@ bool Widen(const std::string& s, std::wstring& out) {
     out.clear();
     if (s.empty()) return true;
     if (s.size() > 0x7fffffff) return false;
-    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()),
-                                nullptr, 0);
+    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()), nullptr, 0);
     if (n <= 0) return false;
     out.resize(static_cast<size_t>(n));
-    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()),
-                               out.data(), n) == n;
+    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), static_cast<int>(s.size()), out.data(), n) == n;
 }
 
 std::string Narrow(const std::wstring& w) {
     if (w.empty() || w.size() > 0x7fffffff) return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
-                                nullptr, nullptr);
+    int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
     if (n <= 0) return {};
     std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), out.data(), n, nullptr,
-                        nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), out.data(), n, nullptr, nullptr);
     return out;
 }
 
 std::string SystemMessage(unsigned long code) {
     wchar_t* buf = nullptr;
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                 FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, code, 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
+    DWORD n =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
     std::wstring text = n && buf ? std::wstring(buf, n) : std::wstring();
     if (buf) LocalFree(buf);
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ' ||
-                             text.back() == L'.'))
+    while (!text.empty() &&
+           (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ' || text.back() == L'.'))
         text.pop_back();
     std::string s = Narrow(text);
     return s.empty() ? "system error " + std::to_string(code) : s;
@@ -68,7 +64,7 @@ bool PathW(const std::string& path, std::wstring& out) {
     return !path.empty() && path.find('\0') == std::string::npos && Widen(path, out);
 }
 
-} // namespace win
+}  // namespace win
 
 using win::PathW;
 
@@ -91,8 +87,8 @@ bool ReadFile(const std::string& path, size_t limit, std::string& out, std::stri
         error = path + ": is a folder";  // opening one would only say "access denied"
         return false;
     }
-    HANDLE h = CreateFileW(w.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(w.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
         if (missing) *missing = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
@@ -106,8 +102,7 @@ bool ReadFile(const std::string& path, size_t limit, std::string& out, std::stri
     };
     // Pipes and devices are refused before a byte is read; a read from them could wait for ever.
     BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info))
-        return fail("not a regular file");
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info)) return fail("not a regular file");
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return fail("is a folder");
     const uint64_t size = uint64_t(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
     if (size > limit) return fail("larger than " + win::SizeText(limit));
@@ -233,8 +228,8 @@ bool ResolveLinks(const std::string& path, std::string& target, std::string& err
         return true;
     }
     // Opening follows the link to its end; the handle names the file it reached.
-    HANDLE h = CreateFileW(w.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h = CreateFileW(w.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         error = path + ": cannot follow the link: " + win::SystemMessage(GetLastError());
         return false;
@@ -278,11 +273,12 @@ bool OpenWithDesktop(const std::string& path, std::string& error) {
     INT_PTR code = reinterpret_cast<INT_PTR>(r);
     if (code <= 32) {
         error = "cannot open " + path + ": " +
-                (code == SE_ERR_NOASSOC || code == SE_ERR_ASSOCINCOMPLETE ? std::string("no application is associated with it")
-                                        : win::SystemMessage(static_cast<unsigned long>(GetLastError())));
+            (code == SE_ERR_NOASSOC || code == SE_ERR_ASSOCINCOMPLETE
+                 ? std::string("no application is associated with it")
+                 : win::SystemMessage(static_cast<unsigned long>(GetLastError())));
         return false;
     }
     return true;
 }
 
-} // namespace tshost::os
+}  // namespace tshost::os

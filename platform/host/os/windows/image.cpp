@@ -28,7 +28,9 @@ struct Com {
     Com() = default;
     Com(const Com&) = delete;
     Com& operator=(const Com&) = delete;
-    ~Com() { if (p) p->Release(); }
+    ~Com() {
+        if (p) p->Release();
+    }
     T** operator&() { return &p; }
     T* operator->() const { return p; }
 };
@@ -37,7 +39,9 @@ struct Com {
 struct ComScope {
     HRESULT hr;
     ComScope() : hr(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) {}
-    ~ComScope() { if (SUCCEEDED(hr)) CoUninitialize(); }
+    ~ComScope() {
+        if (SUCCEEDED(hr)) CoUninitialize();
+    }
     // A thread already in another apartment still has COM, which is all WIC needs.
     bool Usable() const { return SUCCEEDED(hr) || hr == RPC_E_CHANGED_MODE; }
 };
@@ -48,7 +52,7 @@ std::string Hr(const char* what, HRESULT hr) {
     return std::string(what) + ": " + win::SystemMessage(static_cast<unsigned long>(hr)) + " (" + code + ")";
 }
 
-} // namespace
+}  // namespace
 
 bool DecodeTiffBytes(const uint8_t* data, size_t size, Image& out, std::string& error) {
     out = Image{};
@@ -64,8 +68,8 @@ bool DecodeTiffBytes(const uint8_t* data, size_t size, Image& out, std::string& 
         return false;
     }
     Com<IWICImagingFactory> factory;
-    HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                  IID_IWICImagingFactory, reinterpret_cast<void**>(&factory));
+    HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                  reinterpret_cast<void**>(&factory));
     if (FAILED(hr)) {
         error = Hr("cannot start the imaging component", hr);
         return false;
@@ -107,8 +111,8 @@ bool DecodeTiffBytes(const uint8_t* data, size_t size, Image& out, std::string& 
     hr = factory->CreateFormatConverter(&converter);
     if (SUCCEEDED(hr))
         // Premultiplied, as libtiff's RGBA reader gives it on the other systems.
-        hr = converter->Initialize(frame.p, GUID_WICPixelFormat32bppPRGBA, WICBitmapDitherTypeNone,
-                                   nullptr, 0.0, WICBitmapPaletteTypeCustom);
+        hr = converter->Initialize(frame.p, GUID_WICPixelFormat32bppPRGBA, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                   WICBitmapPaletteTypeCustom);
     if (FAILED(hr)) {
         error = Hr("unsupported TIFF image", hr);
         return false;
@@ -147,4 +151,4 @@ bool DecodeTiff(const std::string& path, Image& out, std::string& error) {
     return true;
 }
 
-} // namespace tshost::os
+}  // namespace tshost::os

@@ -10,4 +10,4 @@ std::string Narrow(const std::wstring& w);
 // The system's text for an error code (GetLastError, HRESULT), in UTF-8.
 std::string SystemMessage(unsigned long code);
 
-} // namespace tshost::os::win
+}  // namespace tshost::os::win

@@ -57,8 +57,8 @@ TEST(CommandLine, HelpPrintsTheUsageToStandardOutput) {
     }
     // Every option the parser takes is in the text.
     const std::string usage = tshost::UsageText();
-    for (const char* option : {"[--plugins DIR]", "[--prefs DIR]", "[--no-open]", "[--echo]", "  --no-open ",
-                               "  --echo ", "  -h, --help "})
+    for (const char* option :
+         {"[--plugins DIR]", "[--prefs DIR]", "[--no-open]", "[--echo]", "  --no-open ", "  --echo ", "  -h, --help "})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
@@ -82,9 +82,9 @@ std::set<std::string> UsageCommands() {
 
 // The session commands the usage lists are the ones a session knows.
 TEST(CommandLine, UsageListsTheSessionCommands) {
-    const std::set<std::string> known = {"object", "mesh",  "select", "docmode", "keys",    "hostcommand",
-                                         "autokey", "run",  "restore", "close",  "click",   "set",
-                                         "command", "undo", "redo",    "restart", "trace",  "show"};
+    const std::set<std::string> known = {"object",  "mesh", "select",  "docmode", "keys",  "hostcommand",
+                                         "autokey", "run",  "restore", "close",   "click", "set",
+                                         "command", "undo", "redo",    "restart", "trace", "show"};
     EXPECT_EQ(UsageCommands(), known);
     TempDir nothing;
     std::ostringstream out, err;

@@ -90,13 +90,14 @@ TEST_F(DialogSession, SetAndClickReachTheDialog) {
     ASSERT_EQ(out.size(), 9u + 32u);
     EXPECT_EQ(out[0], "gadget 10002 value 10005 min -2147483648 max 2147483647 step 1 enabled");
     EXPECT_EQ(out[1], "gadget 10006 value 0.1 min -1000 max 1000 step 0.1 format fmet disabled");
-    EXPECT_EQ(out[3],
-              "gadget 10008 value 0.003490658503988659 min -1000 max 1000 step 0.0017453292519943296 format fdgr enabled");
+    EXPECT_EQ(
+        out[3],
+        "gadget 10008 value 0.003490658503988659 min -1000 max 1000 step 0.0017453292519943296 format fdgr enabled");
     EXPECT_EQ(out[4], "gadget 10009 value 10000 min 1 max 10000 step 1 enabled");
     EXPECT_EQ(out[5], "gadget 10010 value on enabled");
     EXPECT_EQ(out[6], "gadget 10011 caption \"Rotate H\" enabled");
     const std::vector<std::string> menuHead = {
-        "menu \"File\"", "  item 5050 \"Save Settings\"", "  item 5055 \"Reset settings\"", "  separator",
+        "menu \"File\"",    "  item 5050 \"Save Settings\"", "  item 5055 \"Reset settings\"", "  separator",
         "menu \"Options\"", "  menu \"Position increment\"", "    item 5081 \"0.01 units\""};
     EXPECT_EQ(std::vector<std::string>(out.begin() + 9, out.begin() + 9 + 7), menuHead);
     EXPECT_EQ(out[9 + 27], "  item 5057 \"Support Autokeying\"");  // switched off by the click
@@ -123,21 +124,22 @@ TEST_F(DialogSession, BadLinesAreErrorsAndTheSessionGoesOn) {
                   "close\n"
                   "show dialog\n"),
               1);
-    EXPECT_EQ(Lines(err_.str()), (std::vector<std::string>{
-                                     "error: line 1: no dialog window is open",
-                                     "error: line 3: click takes one ID",
-                                     "error: line 4: \"x\" is not a gadget or menu ID (an Int32)",
-                                     "error: line 5: set takes a gadget ID and a value",
-                                     "error: line 6: check box 10010 is set on or off, not \"yes\"",
-                                     "error: line 7: \"abc\" is not a number",
-                                     "error: line 8: button 10011 takes no value: click it",
-                                     "error: line 9: float 10007 is disabled",
-                                     "error: line 10: 10009 is not an entry of chooser 10002 (entries: 10003 10004 10005)",
-                                     "error: line 11: int 10009 takes a whole Int32, not 2.5",
-                                     "error: line 12: the dialog has no gadget 4242",
-                                     "error: line 13: close takes no arguments",
-                                     "error: line 15: no dialog window is open",
-                                 }));
+    EXPECT_EQ(Lines(err_.str()),
+              (std::vector<std::string>{
+                  "error: line 1: no dialog window is open",
+                  "error: line 3: click takes one ID",
+                  "error: line 4: \"x\" is not a gadget or menu ID (an Int32)",
+                  "error: line 5: set takes a gadget ID and a value",
+                  "error: line 6: check box 10010 is set on or off, not \"yes\"",
+                  "error: line 7: \"abc\" is not a number",
+                  "error: line 8: button 10011 takes no value: click it",
+                  "error: line 9: float 10007 is disabled",
+                  "error: line 10: 10009 is not an entry of chooser 10002 (entries: 10003 10004 10005)",
+                  "error: line 11: int 10009 takes a whole Int32, not 2.5",
+                  "error: line 12: the dialog has no gadget 4242",
+                  "error: line 13: close takes no arguments",
+                  "error: line 15: no dialog window is open",
+              }));
     EXPECT_EQ(Lines(out_.str()), std::vector<std::string>{"dialog closed"});
 }
 
@@ -153,13 +155,14 @@ TEST_F(DialogSession, RepeatedPointRangesStepEachPointOnce) {
                   "show objects\n"),
               0)
         << err_.str();
-    EXPECT_EQ(Lines(out_.str()), (std::vector<std::string>{
-                                     "P pos 0 0 0 scale 1 1 1 rot 0 0 0",
-                                     "P point 0 0.1 0 0 *",
-                                     "P point 1 1.1 0 0 *",
-                                     "P point 2 2 0 0",
-                                     "P point 3 3.1 0 0 *",
-                                 }));
+    EXPECT_EQ(Lines(out_.str()),
+              (std::vector<std::string>{
+                  "P pos 0 0 0 scale 1 1 1 rot 0 0 0",
+                  "P point 0 0.1 0 0 *",
+                  "P point 1 1.1 0 0 *",
+                  "P point 2 2 0 0",
+                  "P point 3 3.1 0 0 *",
+              }));
 }
 
 }  // namespace

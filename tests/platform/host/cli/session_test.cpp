@@ -52,15 +52,16 @@ TEST_F(SessionLines, EchoPrintsEachLineBeforeWhatItDoes) {
                   "bogus\n"
                   "# \x1b[2J clears no screen\n"),
               1);
-    EXPECT_EQ(Lines(out_.str()), (std::vector<std::string>{
-                                     "> object Cube   # a comment stays",
-                                     "",
-                                     "> # a note",
-                                     "> show objects",
-                                     "Cube pos 0 0 0 scale 1 1 1 rot 0 0 0",
-                                     "> bogus",
-                                     "> # \\x1b[2J clears no screen",
-                                 }));
+    EXPECT_EQ(Lines(out_.str()),
+              (std::vector<std::string>{
+                  "> object Cube   # a comment stays",
+                  "",
+                  "> # a note",
+                  "> show objects",
+                  "Cube pos 0 0 0 scale 1 1 1 rot 0 0 0",
+                  "> bogus",
+                  "> # \\x1b[2J clears no screen",
+              }));
     EXPECT_EQ(err_.str(), "error: line 5: unknown command \"bogus\"\n");
 }
 
@@ -79,7 +80,9 @@ TEST_F(SessionLines, ErrorsQuoteAndCutWhatTheyRepeat) {
         {"object Cube pos 1 2 \x1b[31m", "\"\\x1b[31m\" is not a number"},
         {"select \xff\xfe\"\\", "select: no object named \"\\xff\\xfe\\\"\\\\\""},
         {"keys W\xc3\xbcrfel", "keys takes shift, ctrl and alt, not \"W\xc3\xbcrfel\""},
-        {"keys \xc2\x9b" "31m", "keys takes shift, ctrl and alt, not \"\\xc2\\x9b31m\""},
+        {"keys \xc2\x9b"
+         "31m",
+         "keys takes shift, ctrl and alt, not \"\\xc2\\x9b31m\""},
         // 40 control bytes are 160 bytes of escapes: the line itself is cut.
         {"hostcommand 1 " + std::string(60, '\x01'),
          "hostcommand: the state is enabled, disabled, checked or unchecked, not \"\\x01\\x01", true},
@@ -109,11 +112,13 @@ TEST_F(SessionLines, ObjectNamesHoldNoControlCharacters) {
         {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
         {"a\x1b[31mb", nullptr},
         {"a\x7f", nullptr},
-        {"\xc2\x9b" "2J", nullptr},  // C1 control
-        {"a\xc3", nullptr},          // cut short
-        {"\xc0\xaf", nullptr},       // overlong
-        {"\xe0\x80\xaf", nullptr},   // overlong, three bytes
-        {"\xed\xa0\x80", nullptr},   // surrogate
+        {"\xc2\x9b"
+         "2J",
+         nullptr},                      // C1 control
+        {"a\xc3", nullptr},             // cut short
+        {"\xc0\xaf", nullptr},          // overlong
+        {"\xe0\x80\xaf", nullptr},      // overlong, three bytes
+        {"\xed\xa0\x80", nullptr},      // surrogate
         {"\xf4\x90\x80\x80", nullptr},  // beyond U+10FFFF
     };
     for (const char* command : {"object", "mesh"}) {
@@ -123,11 +128,11 @@ TEST_F(SessionLines, ObjectNamesHoldNoControlCharacters) {
             if (c.shown) {
                 EXPECT_EQ(Lines(out_.str()).back().rfind(std::string(c.shown) + " pos 0 0 0", 0), 0u) << out_.str();
             } else {
-                EXPECT_EQ(Lines(err_.str()), std::vector<std::string>{
-                                                 "error: line 2: the object name " + tshost::QuoteWord(c.name) +
-                                                 " holds control characters or bytes that are not UTF-8"});
-                EXPECT_EQ(Lines(out_.str()), std::vector<std::string>{
-                                                 "console: Quorvane Software: Tap-Step successfully loaded."});
+                EXPECT_EQ(Lines(err_.str()),
+                          std::vector<std::string>{"error: line 2: the object name " + tshost::QuoteWord(c.name) +
+                                                   " holds control characters or bytes that are not UTF-8"});
+                EXPECT_EQ(Lines(out_.str()),
+                          std::vector<std::string>{"console: Quorvane Software: Tap-Step successfully loaded."});
             }
         }
     }
@@ -136,8 +141,9 @@ TEST_F(SessionLines, ObjectNamesHoldNoControlCharacters) {
 TEST_F(SessionLines, ClickTakesWhatTheWindowShowsCommandAnyId) {
     Start();
     ASSERT_EQ(Run("command 5050\nclick 10011\n"), 1);
-    EXPECT_EQ(Lines(err_.str()), (std::vector<std::string>{"error: line 1: no dialog window is open",
-                                                             "error: line 2: no dialog window is open"}));
+    EXPECT_EQ(Lines(err_.str()),
+              (std::vector<std::string>{"error: line 1: no dialog window is open",
+                                        "error: line 2: no dialog window is open"}));
     ASSERT_EQ(Run("run\n"), 0) << err_.str();
     Commands();
     const struct {
@@ -196,7 +202,12 @@ struct StartedSession {
 // The output is connected before the host reads its preferences, so their one line shows.
 TEST(SessionStart, ABadPreferencesFileGivesItsOneConsoleLine) {
     const std::string header = "tapstep-host preferences 1\n";
-    struct Case { const char* what; bool write; std::string text; std::string line; };
+    struct Case {
+        const char* what;
+        bool write;
+        std::string text;
+        std::string line;
+    };
     const Case cases[] = {
         {"missing: the first start", false, "", ""},
         {"cut off", true, header + "1026699 5120 int32 10\n", ": line 3: no end line: the file is cut short"},
@@ -212,8 +223,9 @@ TEST(SessionStart, ABadPreferencesFileGivesItsOneConsoleLine) {
         if (c.line.empty())
             EXPECT_TRUE(lines.empty()) << lines.front();
         else
-            EXPECT_EQ(lines, std::vector<std::string>{"console: host: preferences not read: " + s.prefs.path() +
-                                                      "/world.prefs" + c.line});
+            EXPECT_EQ(lines,
+                      std::vector<std::string>{"console: host: preferences not read: " + s.prefs.path() +
+                                               "/world.prefs" + c.line});
         EXPECT_EQ(s.Run("show prefs\n"), 0) << s.err.str();
         EXPECT_EQ(Lines(s.out.str()), std::vector<std::string>{"prefs 1026699 nothing stored"});
     }
@@ -221,23 +233,25 @@ TEST(SessionStart, ABadPreferencesFileGivesItsOneConsoleLine) {
 
 // The plug-in's command first, then every other stored ID in order, each once.
 TEST(SessionStart, ShowPrefsListsTheCommandThenEveryStoredId) {
-    StartedSession s("tapstep-host preferences 1\n"
-                     "-5 7 bool true\n"
-                     "7 1 int32 -3\n"
-                     "1026699 5100 float 0x3fe0000000000000\n"
-                     "1026699 5130 bool false\n"
-                     "2000000000 empty\n"
-                     "2000000001 2 float 0x3fb999999999999a\n"
-                     "end 6\n");
+    StartedSession s(
+        "tapstep-host preferences 1\n"
+        "-5 7 bool true\n"
+        "7 1 int32 -3\n"
+        "1026699 5100 float 0x3fe0000000000000\n"
+        "1026699 5130 bool false\n"
+        "2000000000 empty\n"
+        "2000000001 2 float 0x3fb999999999999a\n"
+        "end 6\n");
     ASSERT_TRUE(s.started) << s.err.str();
     EXPECT_EQ(s.Run("show prefs\n"), 0) << s.err.str();
-    EXPECT_EQ(Lines(s.out.str()), (std::vector<std::string>{
-                                      "pref 1026699 5100 float 0.5",
-                                      "pref 1026699 5130 bool false",
-                                      "pref -5 7 bool true",
-                                      "pref 7 1 int32 -3",
-                                      "pref 2000000001 2 float 0.1",
-                                  }));
+    EXPECT_EQ(Lines(s.out.str()),
+              (std::vector<std::string>{
+                  "pref 1026699 5100 float 0.5",
+                  "pref 1026699 5130 bool false",
+                  "pref -5 7 bool true",
+                  "pref 7 1 int32 -3",
+                  "pref 2000000001 2 float 0.1",
+              }));
 }
 
 }  // namespace

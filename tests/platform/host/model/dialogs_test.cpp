@@ -132,10 +132,9 @@ TEST_F(HostDialogs, FieldsClampButKeepTheLimitsPassed) {
     const struct {
         double value, min, max, held;
     } floats[] = {
-        {7, 0, 5, 5},     {-1, 0, 5, 0},    {2.5, 0, 5, 2.5}, {inf, 0, 5, 5},
-        {nan, 0, 5, 0},   // no number: the floor
-        {nan, nan, 5, 5}, // no floor: the ceiling
-        {3, 5, 1, 5},     // limits the wrong way round: the minimum wins
+        {7, 0, 5, 5},       {-1, 0, 5, 0}, {2.5, 0, 5, 2.5}, {inf, 0, 5, 5}, {nan, 0, 5, 0},  // no number: the floor
+        {nan, nan, 5, 5},                                                                     // no floor: the ceiling
+        {3, 5, 1, 5},  // limits the wrong way round: the minimum wins
         {-7, nan, nan, -7},
     };
     Stub& s = Opened();
@@ -235,8 +234,15 @@ TEST_F(HostDialogs, MenuBarTreeAndUnbalancedBuilds) {
          {"menu \"B\""},
          {}},
         {"marks",
-         {{Begin, 0, "A"}, {Add, 1, "one"}, {Add, 2, "quoted \"two\""}, {End}, {Finish},
-          {Init, 1, "", false, true}, {Init, 2, "", true, true}, {Init, 2, "", true, false}, {Init, 77, "", false, true}},
+         {{Begin, 0, "A"},
+          {Add, 1, "one"},
+          {Add, 2, "quoted \"two\""},
+          {End},
+          {Finish},
+          {Init, 1, "", false, true},
+          {Init, 2, "", true, true},
+          {Init, 2, "", true, false},
+          {Init, 77, "", false, true}},
          {"menu \"A\"", "  item 1 \"one\" checked disabled", "  item 2 \"quoted \\\"two\\\"\""},
          {}},
     };
@@ -268,11 +274,9 @@ TEST_F(HostDialogs, KeyboardStateHoldsTheQualifiers) {
     Stub& s = NewStub();  // no window needed
     TsContainer* state = T().container_new(&T());
     host_->SetQualifiers(1 | 4);
-    EXPECT_FALSE(T().dialog_get_input_state(&T(), s.d, TS_FOURCC('m', 'o', 'u', 's'), TS_INPUT_CHANNEL,
-                                            state));
+    EXPECT_FALSE(T().dialog_get_input_state(&T(), s.d, TS_FOURCC('m', 'o', 'u', 's'), TS_INPUT_CHANNEL, state));
     EXPECT_EQ(T().container_get_int32(&T(), state, TS_INPUT_QUALIFIER, -1), -1);
-    EXPECT_TRUE(T().dialog_get_input_state(&T(), s.d, TS_INPUT_KEYBOARD,
-                                           TS_INPUT_CHANNEL, state));
+    EXPECT_TRUE(T().dialog_get_input_state(&T(), s.d, TS_INPUT_KEYBOARD, TS_INPUT_CHANNEL, state));
     EXPECT_EQ(T().container_get_int32(&T(), state, TS_INPUT_QUALIFIER, -1), 5);
     EXPECT_EQ(CallsOf(*host_, {"GeDialog::GetInputState"}),
               (std::vector<std::string>{"GeDialog::GetInputState mous ipca", "GeDialog::GetInputState keyb ipca"}));
@@ -283,7 +287,8 @@ TEST_F(HostDialogs, WindowsOpenOnceUnderTheirKey) {
     Stub& a = NewStub();
     EXPECT_FALSE(T().dialog_open(&T(), a.d, 10, 5, -1, -1, 0, 0, 0, 0));
     EXPECT_EQ(host_->Console(),
-              std::vector<std::string>{"host: GeDialog::Open: this host opens dialogs of type 20 (asynchronous) only, not 10"});
+              std::vector<std::string>{
+                  "host: GeDialog::Open: this host opens dialogs of type 20 (asynchronous) only, not 10"});
     EXPECT_TRUE(a.got.empty());
 
     EXPECT_TRUE(T().dialog_open(&T(), a.d, 20, 5, -1, -1, 0, 0, 0, 0));
@@ -353,10 +358,8 @@ TEST_F(HostDialogs, ArtistClicksSetsAndCloses) {
         double value;
         const char* error;
     } refused[] = {
-        {99, 1, "the dialog has no gadget 99"},
-        {14, 1, "button 14 is disabled"},
-        {15, 1, "text 15 takes no value"},
-        {12, 5, "5 is not an entry of chooser 12 (entries: 1 2)"},
+        {99, 1, "the dialog has no gadget 99"}, {14, 1, "button 14 is disabled"},
+        {15, 1, "text 15 takes no value"},      {12, 5, "5 is not an entry of chooser 12 (entries: 1 2)"},
         {11, 2, "int 11 is disabled"},
     };
     for (const auto& c : refused) {

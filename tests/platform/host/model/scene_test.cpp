@@ -140,10 +140,28 @@ TEST_F(SceneModel, AutoKeyKeysWhatChanged) {
         bool pos, scale, rot, param, pla;
         std::vector<std::string> keys;
     } cases[] = {
-        {"position", [](TsObject& o) { o.pos.x = 1; o.pos.z = -2; }, true, false, false, false, false,
+        {"position",
+         [](TsObject& o) {
+             o.pos.x = 1;
+             o.pos.z = -2;
+         },
+         true,
+         false,
+         false,
+         false,
+         false,
          {"pos.x 1", "pos.z -2"}},
         {"position not recorded", [](TsObject& o) { o.pos.x = 1; }, false, true, true, true, true, {}},
-        {"scale and rotation", [](TsObject& o) { o.scale.y = 0.5; o.rot.x = 0.25; }, true, true, true, false, false,
+        {"scale and rotation",
+         [](TsObject& o) {
+             o.scale.y = 0.5;
+             o.rot.x = 0.25;
+         },
+         true,
+         true,
+         true,
+         false,
+         false,
          {"scale.y 0.5", "rot.x 0.25"}},
         {"parameters key nothing", [](TsObject& o) { o.pos.y = 1; }, false, false, false, true, false, {}},
         {"a point", [](TsObject& o) { o.points[1].y = 9; }, false, false, false, false, true, {"point.1.y 9"}},
@@ -178,10 +196,15 @@ TEST_F(SceneModel, FaultsMakeTheirAnswersFail) {
         std::function<bool()> fails;
     } cases[] = {
         {Fault::NoActiveDocument, [&] { return t().get_active_document(&t()) == nullptr; }},
-        {Fault::ModeUnreadable, [&] { int32_t mode = 0; return !t().doc_get_mode(&t(), doc(), &mode); }},
+        {Fault::ModeUnreadable,
+         [&] {
+             int32_t mode = 0;
+             return !t().doc_get_mode(&t(), doc(), &mode);
+         }},
         {Fault::NoAtomArray, [&] { return (array = t().atomarray_alloc(&t())) == nullptr; }},
         {Fault::CloneNull, [&] { return (clone = t().atom_get_clone(&t(), m, 4, nullptr)) == nullptr; }},
-        {Fault::GetRangeFalse, [&] {
+        {Fault::GetRangeFalse,
+         [&] {
              int32_t a = -1, b = -1;
              return !t().select_get_range(&t(), &m->selection, 0, 2147483647, &a, &b) && a == -1 && b == -1;
          }},

@@ -61,7 +61,13 @@ TEST_F(OsFiles, FoldersListingReplaceAndRemove) {
 // Only regular files are read, and none above the reader's limit.
 TEST_F(OsFiles, ReadTakesRegularFilesUpToTheLimit) {
     Write(Path("ten.txt"), "0123456789");
-    struct Case { const char* what; std::string path; size_t limit; const char* says; bool missing; };
+    struct Case {
+        const char* what;
+        std::string path;
+        size_t limit;
+        const char* says;
+        bool missing;
+    };
     std::vector<Case> cases = {
         {"at the limit", Path("ten.txt"), 10, nullptr, false},
         {"one byte over", Path("ten.txt"), 9, ": larger than 9 bytes", false},
@@ -70,7 +76,7 @@ TEST_F(OsFiles, ReadTakesRegularFilesUpToTheLimit) {
         {"no folder on the way", Path("none/x.txt"), 100, ": ", true},
     };
 #ifndef _WIN32
-    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);  // nobody writes: a blocking open would wait for ever
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);       // nobody writes: a blocking open would wait for ever
     fs::create_symlink("/dev/zero", FromUtf8(Path("zero")));  // endless: a plain read would fill the memory
     fs::create_symlink(FromUtf8(Path("none.txt")), FromUtf8(Path("dangling")));
     cases.push_back({"a FIFO", Path("fifo"), 100, ": not a regular file", false});
@@ -108,8 +114,9 @@ TEST_F(OsFiles, DesktopOpenerGetsThePathAsOneArgument) {
     const std::vector<std::string> outside = os::ListDirectory(Utf8(workIn.before));
     const std::string bin = Path("bin");
     ASSERT_TRUE(os::MakeDirectories(bin));
-    Write(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$TAPSTEP_OPENER_LOG.part\"\n"
-                             "mv \"$TAPSTEP_OPENER_LOG.part\" \"$TAPSTEP_OPENER_LOG\"\n");
+    Write(bin + "/xdg-open",
+          "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$TAPSTEP_OPENER_LOG.part\"\n"
+          "mv \"$TAPSTEP_OPENER_LOG.part\" \"$TAPSTEP_OPENER_LOG\"\n");
     fs::permissions(FromUtf8(bin + "/xdg-open"), fs::perms::owner_all);
     const std::string doc =
         Path("a b; touch $TAPSTEP_OPENER_LOG.1 $(touch $TAPSTEP_OPENER_LOG.2) `touch $TAPSTEP_OPENER_LOG.3`.pdf");
@@ -128,8 +135,7 @@ TEST_F(OsFiles, DesktopOpenerGetsThePathAsOneArgument) {
 
     // The opener runs on its own; wait for its record, without a deadline to meet.
     std::string got;
-    for (int i = 0; i < 500 && !os::ReadFile(log, got); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !os::ReadFile(log, got); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(got, "1\n" + doc + "\n");
     for (const char* n : {".1", ".2", ".3"}) EXPECT_FALSE(os::PathExists(log + n)) << "a shell ran " << n;
     std::vector<std::string> made = {"bin", fs::path(doc).filename().string(), "opener.log"};
@@ -139,4 +145,4 @@ TEST_F(OsFiles, DesktopOpenerGetsThePathAsOneArgument) {
 }
 #endif
 
-} // namespace
+}  // namespace

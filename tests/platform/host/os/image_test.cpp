@@ -48,7 +48,10 @@ TEST_F(TiffFile, UnreadableFilesFailWithAReason) {
     std::string icon;
     ASSERT_TRUE(os::ReadFile(IconPath(), icon));
     const std::string png = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x20\0\0\0\x20\x08\x06\0\0\0";
-    struct Case { const char* name; std::string bytes; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
     const Case cases[] = {
         {"empty.tif", ""},
         {"text.tif", "hello, not an image\n"},
@@ -81,16 +84,29 @@ TEST_F(TiffFile, UnreadableFilesFailWithAReason) {
 // A hand-made little-endian TIFF header: one 8-bit grey strip of the given size.
 std::string GreyTiff(uint32_t width, uint32_t height) {
     std::string s = std::string("II*\0", 4);
-    auto u16 = [&](uint16_t v) { s += char(v & 0xff); s += char(v >> 8); };
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) s += char(v >> (8 * i) & 0xff); };
+    auto u16 = [&](uint16_t v) {
+        s += char(v & 0xff);
+        s += char(v >> 8);
+    };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) s += char(v >> (8 * i) & 0xff);
+    };
     u32(8);
     const uint16_t kLong = 4, kShort = 3;
-    struct Tag { uint16_t tag, type; uint32_t value; };
-    const Tag tags[] = {{256, kLong, width}, {257, kLong, height}, {258, kShort, 8}, {259, kShort, 1},
-                        {262, kShort, 1},    {273, kLong, 200},    {277, kShort, 1}, {278, kLong, height},
-                        {279, kLong, width * height}};
+    struct Tag {
+        uint16_t tag, type;
+        uint32_t value;
+    };
+    const Tag tags[] = {{256, kLong, width}, {257, kLong, height}, {258, kShort, 8},
+                        {259, kShort, 1},    {262, kShort, 1},     {273, kLong, 200},
+                        {277, kShort, 1},    {278, kLong, height}, {279, kLong, width * height}};
     u16(sizeof tags / sizeof tags[0]);
-    for (const Tag& t : tags) { u16(t.tag); u16(t.type); u32(1); u32(t.value); }
+    for (const Tag& t : tags) {
+        u16(t.tag);
+        u16(t.type);
+        u32(1);
+        u32(t.value);
+    }
     u32(0);
     s.resize(200 + 16, '\x80');
     return s;
@@ -100,8 +116,7 @@ TEST(Tiff, HandMadeFiles) {
     os::Image img;
     std::string error;
     const std::string small = GreyTiff(4, 4);
-    ASSERT_TRUE(os::DecodeTiffBytes(reinterpret_cast<const uint8_t*>(small.data()), small.size(), img, error))
-        << error;
+    ASSERT_TRUE(os::DecodeTiffBytes(reinterpret_cast<const uint8_t*>(small.data()), small.size(), img, error)) << error;
     EXPECT_EQ(img.width, 4);
     EXPECT_EQ(img.rgba[0], 0xff808080u);
 
@@ -115,4 +130,4 @@ TEST(Tiff, HandMadeFiles) {
     EXPECT_NE(error.find("100000x100000"), std::string::npos) << error;
 }
 
-} // namespace
+}  // namespace

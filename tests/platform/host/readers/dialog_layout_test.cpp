@@ -58,10 +58,14 @@ TEST(LayoutFile, ReadsGadgetsGroupsAndDefaults) {
         std::string text;
     };
     const std::vector<Want> want = {
-        {GadgetKind::Group, 40, 0, "Outer"}, {GadgetKind::Group, 0, 1, ""},
-        {GadgetKind::Text, 0, 2, "a # is text inside quotes"}, {GadgetKind::Float, 1, 2, ""},
-        {GadgetKind::Int, 2, 1, ""},        {GadgetKind::Chooser, 3, 0, ""},
-        {GadgetKind::Check, 4, 0, "Tick"},  {GadgetKind::Float, 5, 0, ""},
+        {GadgetKind::Group, 40, 0, "Outer"},
+        {GadgetKind::Group, 0, 1, ""},
+        {GadgetKind::Text, 0, 2, "a # is text inside quotes"},
+        {GadgetKind::Float, 1, 2, ""},
+        {GadgetKind::Int, 2, 1, ""},
+        {GadgetKind::Chooser, 3, 0, ""},
+        {GadgetKind::Check, 4, 0, "Tick"},
+        {GadgetKind::Float, 5, 0, ""},
         {GadgetKind::Button, 6, 0, "Go"},
     };
     ASSERT_EQ(d.gadgets.size(), want.size());
@@ -116,7 +120,6 @@ TEST_P(LayoutRejects, WithFileLineAndReason) {
     EXPECT_TRUE(out.empty());
 }
 
-
 INSTANTIATE_TEST_SUITE_P(
     Layouts, LayoutRejects,
     ::testing::Values(
@@ -163,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"FloatInfinite", "dialog 7 \"T\"\nfloat 1 max inf\nend\n",
                "line 2: float 1: max \"inf\" is not a finite number"},
         Broken{"KeyTwice", "dialog 7 \"T\"\nfloat 1 min 1 min 2\nend\n", "line 2: float 1: min given twice"},
-        Broken{"KeyWithoutValue", "dialog 7 \"T\"\nfloat 1 step\nend\n", "line 2: float 1: step needs a value after it"},
+        Broken{"KeyWithoutValue", "dialog 7 \"T\"\nfloat 1 step\nend\n",
+               "line 2: float 1: step needs a value after it"},
         Broken{"UnknownWord", "dialog 7 \"T\"\nfloat 1 colour red\nend\n",
                "line 2: unknown word \"colour\" for float 1 (known: value min max step format)"},
         Broken{"WordOnButton", "dialog 7 \"T\"\nbutton 1 \"B\" big\nend\n",
@@ -171,15 +175,18 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"TextOnField", "dialog 7 \"T\"\nint 1 \"Count\"\nend\n", "line 2: int 1 takes no text"},
         Broken{"SecondText", "dialog 7 \"T\"\ntext \"a\" \"b\"\nend\n", "line 2: text has a second text"},
         Broken{"ButtonWithoutCaption", "dialog 7 \"T\"\nbutton 1\nend\n", "line 2: button 1 needs a quoted caption"},
-        Broken{"CheckStateTwice", "dialog 7 \"T\"\ncheck 1 \"C\" on off\nend\n", "line 2: check 1: on or off given twice"},
+        Broken{"CheckStateTwice", "dialog 7 \"T\"\ncheck 1 \"C\" on off\nend\n",
+               "line 2: check 1: on or off given twice"},
         Broken{"ColumnsZero", "dialog 7 \"T\"\ngroup columns 0\nend\nend\n",
                "line 2: group: columns \"0\" is not a whole number from 1 to 64"},
         Broken{"UnclosedQuote", "dialog 7 \"T\"\nbutton 1 \"B\nend\n", "line 2: missing closing quote"},
-        Broken{"BadEscape", "dialog 7 \"T\"\nbutton 1 \"\\q\"\nend\n", "line 2: bad escape \\q (known: \\\" \\\\ \\n \\t)"},
+        Broken{"BadEscape", "dialog 7 \"T\"\nbutton 1 \"\\q\"\nend\n",
+               "line 2: bad escape \\q (known: \\\" \\\\ \\n \\t)"},
         Broken{"QuoteInWord", "dialog 7 \"T\"\nbutton 1 ab\"c\"\nend\n", "line 2: a quote inside the word \"ab\\\"\""},
         Broken{"TextGluedToWord", "dialog 7 \"T\"\nbutton 1 \"B\"x\nend\n",
                "line 2: expected a space after the closing quote"},
-        Broken{"ControlCharacter", "dialog 7 \"T\"\nbutton 1 \"B\" \x01\nend\n", "line 2: control character in the line"},
+        Broken{"ControlCharacter", "dialog 7 \"T\"\nbutton 1 \"B\" \x01\nend\n",
+               "line 2: control character in the line"},
         Broken{"InvalidUtf8", "dialog 7 \"T\"\nbutton 1 \"\xc3\x28\"\nend\n", "line 2: invalid UTF-8"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -232,10 +239,10 @@ TEST(LayoutFile, InstalledLayoutHoldsWhatThePlugInUses) {
         int32_t id;
         GadgetKind kind;
         std::string caption;
-    } want[] = {{10006, GadgetKind::Float, ""},       {10007, GadgetKind::Float, ""},
-                {10008, GadgetKind::Float, ""},       {10009, GadgetKind::Int, ""},
+    } want[] = {{10006, GadgetKind::Float, ""},          {10007, GadgetKind::Float, ""},
+                {10008, GadgetKind::Float, ""},          {10009, GadgetKind::Int, ""},
                 {10010, GadgetKind::Check, "Add undos"}, {10011, GadgetKind::Button, "Tap X"},
-                {10012, GadgetKind::Button, "Tap Y"}, {10013, GadgetKind::Button, "Tap Z"}};
+                {10012, GadgetKind::Button, "Tap Y"},    {10013, GadgetKind::Button, "Tap Z"}};
     for (const auto& w : want) {
         const Gadget* g = find(w.id);
         if (!g) continue;

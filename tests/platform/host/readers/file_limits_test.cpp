@@ -89,8 +89,9 @@ TEST_F(HostFiles, TheFirstMissingStringIsReported) {
     WriteFile(table, "");
     StartHost(copy.path());
     EXPECT_EQ(host().FindCommand(1026699)->name, "") << "GeLoadString answers as before";
-    EXPECT_EQ(host().Console(), (std::vector<std::string>{"host: " + table + ": no string with ID 10000",
-                                                         "Quorvane Software: Tap-Step successfully loaded."}));
+    EXPECT_EQ(host().Console(),
+              (std::vector<std::string>{"host: " + table + ": no string with ID 10000",
+                                        "Quorvane Software: Tap-Step successfully loaded."}));
     QuitAndCheckHandles();
 
     WriteFile(table, "10000 \"Tap-Step\"\n10001 \"Help\"\n");

@@ -36,24 +36,32 @@ TEST(PrefsFormat, WritesTheDocumentedLayout) {
     store[1026699].Set(5100, Value::Float(1.1));
     store[1026699].Set(5120, Value::Int32(10));
     store[-7];
-    EXPECT_EQ(FormatPrefs(store), kHeader +
-                                      "-7 empty\n"
-                                      "1026699 5130 bool false\n"
-                                      "1026699 5100 float 0x3ff199999999999a\n"
-                                      "1026699 5120 int32 10\n"
-                                      "end 4\n");
+    EXPECT_EQ(FormatPrefs(store),
+              kHeader +
+                  "-7 empty\n"
+                  "1026699 5130 bool false\n"
+                  "1026699 5100 float 0x3ff199999999999a\n"
+                  "1026699 5120 int32 10\n"
+                  "end 4\n");
 }
 
 TEST(PrefsFormat, FloatsIntsAndBoolsComeBackBitForBit) {
     const uint64_t floatBits[] = {
-        Bits(0.1), Bits(-0.0), Bits(0.0), Bits(1.0), Bits(-1.5),
-        Bits(5e-324),                  // smallest subnormal
-        0x000fffffffffffffull,         // largest subnormal
-        Bits(DBL_MIN), Bits(DBL_MAX), Bits(-DBL_MAX),
-        Bits(std::numeric_limits<double>::infinity()), Bits(-std::numeric_limits<double>::infinity()),
-        0x7ff8000000000abcull,         // quiet NaN with a payload
-        0xfff8000000000001ull,         // negative NaN
-        0x7ff0000000000001ull,         // signalling NaN
+        Bits(0.1),
+        Bits(-0.0),
+        Bits(0.0),
+        Bits(1.0),
+        Bits(-1.5),
+        Bits(5e-324),           // smallest subnormal
+        0x000fffffffffffffull,  // largest subnormal
+        Bits(DBL_MIN),
+        Bits(DBL_MAX),
+        Bits(-DBL_MAX),
+        Bits(std::numeric_limits<double>::infinity()),
+        Bits(-std::numeric_limits<double>::infinity()),
+        0x7ff8000000000abcull,  // quiet NaN with a payload
+        0xfff8000000000001ull,  // negative NaN
+        0x7ff0000000000001ull,  // signalling NaN
     };
     PrefsStore store;
     int32_t key = 0;
@@ -135,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadPrefs{"CutInLine", kHeader + "1 2 int32 3\n1 3 bool tr", 3, "bad bool value \"tr\""},
         BadPrefs{"AfterEnd", kHeader + "1 2 int32 3\nend 1\ngarbage\n", 4, "text after the end line"},
         BadPrefs{"BlankAfterEnd", kHeader + "end 0\n\n", 3, "text after the end line"},
-        BadPrefs{"NulInValue", kHeader + std::string("1 2 int32 3\0", 12) + "\nend 1\n", 2, "bad int32 value \"3\\x00\""}),
+        BadPrefs{"NulInValue", kHeader + std::string("1 2 int32 3\0", 12) + "\nend 1\n", 2,
+                 "bad int32 value \"3\\x00\""}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(PrefsFormat, EveryCutOfAFileIsDetected) {
@@ -228,13 +237,17 @@ TEST_F(PrefsFile, PlantedNamesBesideTheFileAreLeftAlone) {
     const std::string victim = Path("victim.txt");
     Write(victim, "the user's other file");
     const std::string guess = path + ".tmp" + std::to_string(os::ProcessId());
-    struct Plant { const char* what; std::function<void(const std::string&)> make; };
+    struct Plant {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
     const Plant plants[] = {
         {"a folder", [](const std::string& at) { fs::create_directory(FromUtf8(at)); }},
         {"a file", [&](const std::string& at) { Write(at, "planted"); }},
 #ifndef _WIN32
         {"a link to another file", [&](const std::string& at) { fs::create_symlink(FromUtf8(victim), FromUtf8(at)); }},
-        {"a link to nowhere", [&](const std::string& at) { fs::create_symlink(FromUtf8(Path("made.txt")), FromUtf8(at)); }},
+        {"a link to nowhere",
+         [&](const std::string& at) { fs::create_symlink(FromUtf8(Path("made.txt")), FromUtf8(at)); }},
 #endif
     };
     PrefsStore store;
@@ -264,11 +277,17 @@ TEST_F(PrefsFile, PlantedNamesBesideTheFileAreLeftAlone) {
 TEST_F(PrefsFile, SaveWritesThroughTheUsersLink) {
     const std::string kept = Path("dotfiles");
     fs::create_directory(FromUtf8(kept));
-    struct Case { const char* what; std::string link, target; std::vector<std::pair<std::string, std::string>> links; };
+    struct Case {
+        const char* what;
+        std::string link, target;
+        std::vector<std::pair<std::string, std::string>> links;
+    };
     const Case cases[] = {
         {"relative", Path("a.prefs"), kept + "/a.prefs", {{Path("a.prefs"), "dotfiles/a.prefs"}}},
         {"absolute", Path("b.prefs"), kept + "/b.prefs", {{Path("b.prefs"), kept + "/b.prefs"}}},
-        {"chain", Path("c.prefs"), kept + "/c.prefs",
+        {"chain",
+         Path("c.prefs"),
+         kept + "/c.prefs",
          {{Path("c.prefs"), "dotfiles/c2.prefs"}, {kept + "/c2.prefs", "c.prefs"}}},
     };
     PrefsStore store;
@@ -334,4 +353,4 @@ TEST_F(PrefsFile, ReadOnlyFolderKeepsTheOldFile) {
     EXPECT_EQ(os::ListDirectory(Dir()), std::vector<std::string>{"prefs.txt"});
 }
 
-} // namespace
+}  // namespace

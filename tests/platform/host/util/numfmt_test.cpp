@@ -61,4 +61,4 @@ TEST(Numbers, ParseIsStrict) {
     }
 }
 
-} // namespace
+}  // namespace
