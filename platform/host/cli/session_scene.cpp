@@ -39,6 +39,12 @@ bool NewName(Session& s, const std::string& name, std::string& error) {
 }
 
 // "2-4,7": non-negative indices, each range ascending.
+// A point index as ranges write it: digits alone (no sign, no space), within Int32.
+bool ParseIndex(const std::string& text, int32_t& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    return ParseInt(text, out);
+}
+
 bool ParseRanges(const std::string& text, std::vector<Segment>& out, std::string& error) {
     size_t start = 0;
     while (start <= text.size()) {
@@ -48,10 +54,10 @@ bool ParseRanges(const std::string& text, std::vector<Segment>& out, std::string
         int32_t a = 0, b = 0;
         bool ok;
         if (dash == std::string::npos) {
-            ok = ParseInt(item, a) && a >= 0;
+            ok = ParseIndex(item, a);
             b = a;
         } else {
-            ok = ParseInt(item.substr(0, dash), a) && ParseInt(item.substr(dash + 1), b) && a >= 0 && b >= 0 && a <= b;
+            ok = ParseIndex(item.substr(0, dash), a) && ParseIndex(item.substr(dash + 1), b) && a <= b;
         }
         if (!ok) {
             error = "bad point range " + QuoteWord(item) + " (ranges look like 2-4,7)";
@@ -148,11 +154,16 @@ bool DocModeCommand(Session& s, const Args& a, std::string& error) {
     bool ok = a.size() == 1;
     if (ok) {
         const std::string& w = a[0];
-        if (w == "objects") mode = TS_DOCUMENT_MODE_OBJECTS;
-        else if (w == "points") mode = TS_DOCUMENT_MODE_POINTS;
-        else if (w == "edges") mode = TS_DOCUMENT_MODE_EDGES;
-        else if (w == "polygons") mode = TS_DOCUMENT_MODE_POLYGONS;
-        else ok = ParseInt(w, mode);
+        if (w == "objects")
+            mode = TS_DOCUMENT_MODE_OBJECTS;
+        else if (w == "points")
+            mode = TS_DOCUMENT_MODE_POINTS;
+        else if (w == "edges")
+            mode = TS_DOCUMENT_MODE_EDGES;
+        else if (w == "polygons")
+            mode = TS_DOCUMENT_MODE_POLYGONS;
+        else
+            ok = ParseInt(w, mode);
     }
     if (!ok) {
         error = "docmode takes objects, points, edges, polygons or a whole number";
@@ -165,9 +176,12 @@ bool DocModeCommand(Session& s, const Args& a, std::string& error) {
 bool KeysCommand(Session& s, const Args& a, std::string& error) {
     int32_t bits = 0;
     for (const std::string& w : a) {
-        if (w == "shift") bits |= TS_QUALIFIER_SHIFT;
-        else if (w == "ctrl") bits |= TS_QUALIFIER_CTRL;
-        else if (w == "alt") bits |= TS_QUALIFIER_ALT;
+        if (w == "shift")
+            bits |= TS_QUALIFIER_SHIFT;
+        else if (w == "ctrl")
+            bits |= TS_QUALIFIER_CTRL;
+        else if (w == "alt")
+            bits |= TS_QUALIFIER_ALT;
         else {
             error = "keys takes shift, ctrl and alt, not " + QuoteWord(w);
             return false;

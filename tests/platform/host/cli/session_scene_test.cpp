@@ -43,16 +43,17 @@ TEST_F(SceneSession, ShowObjectsPrintsTransformsAndPoints) {
                   "show objects\n"),
               0)
         << err_.str();
-    EXPECT_EQ(Lines(out_.str()), (std::vector<std::string>{
-                                     "Cube pos 1 2 3 scale 1 1 1 rot 0.5 0 0",
-                                     "Ball pos 0 0 0 scale 2 2 0.1 rot 0 0 0",
-                                     "Tri pos 0 0 0 scale 1 1 1 rot 0 0 0",
-                                     "Tri point 0 0 0 0",
-                                     "Tri point 1 1 -0 0 *",
-                                     "Tri point 2 0.1 1e+20 -2 *",
-                                     "Dot pos 0 0 0 scale 1 1 1 rot 0 0 0",
-                                     "Dot point 0 0.30000000000000004 0 0",
-                                 }));
+    EXPECT_EQ(Lines(out_.str()),
+              (std::vector<std::string>{
+                  "Cube pos 1 2 3 scale 1 1 1 rot 0.5 0 0",
+                  "Ball pos 0 0 0 scale 2 2 0.1 rot 0 0 0",
+                  "Tri pos 0 0 0 scale 1 1 1 rot 0 0 0",
+                  "Tri point 0 0 0 0",
+                  "Tri point 1 1 -0 0 *",
+                  "Tri point 2 0.1 1e+20 -2 *",
+                  "Dot pos 0 0 0 scale 1 1 1 rot 0 0 0",
+                  "Dot point 0 0.30000000000000004 0 0",
+              }));
     EXPECT_EQ(host().scene.Find("Tri")->selection.Count(), 3) << "index 7 is held though no point has it";
 }
 
@@ -106,11 +107,12 @@ TEST_F(SceneSession, UndoRedoAndKeys) {
     scene.ReleaseClone(clone);
 
     ASSERT_EQ(Run("show keys\nundo\nshow objects\nredo\nshow objects\nundo\nundo\nredo\nredo\n"), 0);
-    EXPECT_EQ(Lines(out_.str()), (std::vector<std::string>{
-                                     "key Cube pos.x 1.5",
-                                     "Cube pos 1 2 3 scale 1 1 1 rot 0 0 0",
-                                     "Cube pos 1.5 2 3 scale 1 1 1 rot 0 0 0",
-                                 }));
+    EXPECT_EQ(Lines(out_.str()),
+              (std::vector<std::string>{
+                  "key Cube pos.x 1.5",
+                  "Cube pos 1 2 3 scale 1 1 1 rot 0 0 0",
+                  "Cube pos 1.5 2 3 scale 1 1 1 rot 0 0 0",
+              }));
     EXPECT_EQ(cube->pos.x, 1.5);
 }
 
@@ -134,6 +136,7 @@ TEST_F(SceneSession, BadLinesGetAnErrorAndChangeNothing) {
         "mesh M 0,0,0 select 1,,2",
         "mesh M 0,0,0 select -1",
         "mesh M 0,0,0 select 2-",
+        "mesh M 0,0,0 select 0-+5",
         "select Nobody",
         "select Cube Cube",
         "docmode sideways",
