@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "util/numfmt.h"
+#include "util/text_util.h"
 
 namespace tshost {
 
@@ -19,41 +20,13 @@ std::vector<std::string> SplitWords(const std::string& line) {
 
 namespace {
 
-// The length of the UTF-8 character at s[i], with its code point in `cp`; 0 where the bytes are
-// not UTF-8 (cut short, overlong, a surrogate, beyond U+10FFFF).
-size_t Utf8At(std::string_view s, size_t i, uint32_t& cp) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t n = 0;
-    if (c < 0x80) {
-        cp = c;
-        return 1;
-    }
-    if (c >= 0xc2 && c <= 0xdf)
-        n = 2, cp = c & 0x1fu;
-    else if (c >= 0xe0 && c <= 0xef)
-        n = 3, cp = c & 0x0fu;
-    else if (c >= 0xf0 && c <= 0xf4)
-        n = 4, cp = c & 0x07u;
-    else
-        return 0;
-    if (i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k) {
-        const unsigned char d = static_cast<unsigned char>(s[i + k]);
-        if ((d & 0xc0) != 0x80) return 0;
-        cp = cp << 6 | (d & 0x3fu);
-    }
-    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10ffff)) || (cp >= 0xd800 && cp <= 0xdfff))
-        return 0;
-    return n;
-}
-
 bool IsControl(uint32_t cp) { return cp < 0x20 || (cp >= 0x7f && cp <= 0x9f); }
 
 // Appends the character at s[i] as Printable shows it; the answer is the bytes it took.
 size_t AppendPrintable(std::string& out, std::string_view s, size_t i) {
     static const char hex[] = "0123456789abcdef";
     uint32_t cp = 0;
-    const size_t n = Utf8At(s, i, cp);
+    const size_t n = text::Utf8At(s, i, cp);
     if (n != 0 && (!IsControl(cp) || cp == '\t')) {
         out.append(s.substr(i, n));
         return n;
@@ -106,7 +79,7 @@ std::string QuoteWord(std::string_view word) {
 bool IsCleanText(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
         uint32_t cp = 0;
-        const size_t n = Utf8At(text, i, cp);
+        const size_t n = text::Utf8At(text, i, cp);
         if (n == 0 || IsControl(cp)) return false;
         i += n;
     }

@@ -7,41 +7,6 @@ namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-bool ValidUtf8(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t len;
-        uint32_t cp;
-        if (c >= 0xc2 && c <= 0xdf) {
-            len = 2;
-            cp = c & 0x1f;
-        } else if (c >= 0xe0 && c <= 0xef) {
-            len = 3;
-            cp = c & 0x0f;
-        } else if (c >= 0xf0 && c <= 0xf4) {
-            len = 4;
-            cp = c & 0x07;
-        } else
-            return false;
-        if (i + len > s.size()) return false;
-        for (size_t k = 1; k < len; ++k) {
-            unsigned char d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xc0) != 0x80) return false;
-            cp = cp << 6 | (d & 0x3f);
-        }
-        if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))
-            return false;
-        i += len;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool ParseStringTable(const std::string& text, const std::string& fileName, std::map<int32_t, std::string>& out,
@@ -60,7 +25,7 @@ bool ParseStringTable(const std::string& text, const std::string& fileName, std:
     while (lines.Next(line)) {
         // Editors on Windows like to start the file with a byte-order mark.
         if (lines.number() == 1 && line.substr(0, 3) == "\xef\xbb\xbf") line.remove_prefix(3);
-        if (!ValidUtf8(line)) return fail("invalid UTF-8");
+        if (!text::ValidUtf8(line)) return fail("invalid UTF-8");
         size_t i = 0;
         while (i < line.size() && IsSpace(line[i])) ++i;
         if (i == line.size() || line[i] == '#') continue;

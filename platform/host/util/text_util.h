@@ -18,6 +18,45 @@ inline bool ParseInt32(std::string_view s, int32_t& out) {
     return true;
 }
 
+// The length of the UTF-8 character at s[i], with its code point in `cp`; 0 where the bytes are
+// not strict UTF-8 (cut short, overlong, a surrogate, beyond U+10FFFF).
+inline size_t Utf8At(std::string_view s, size_t i, uint32_t& cp) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t n = 0;
+    if (c < 0x80) {
+        cp = c;
+        return 1;
+    }
+    if (c >= 0xc2 && c <= 0xdf)
+        n = 2, cp = c & 0x1fu;
+    else if (c >= 0xe0 && c <= 0xef)
+        n = 3, cp = c & 0x0fu;
+    else if (c >= 0xf0 && c <= 0xf4)
+        n = 4, cp = c & 0x07u;
+    else
+        return 0;
+    if (i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k) {
+        const unsigned char d = static_cast<unsigned char>(s[i + k]);
+        if ((d & 0xc0) != 0x80) return 0;
+        cp = cp << 6 | (d & 0x3fu);
+    }
+    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10ffff)) || (cp >= 0xd800 && cp <= 0xdfff))
+        return 0;
+    return n;
+}
+
+// Strict UTF-8 throughout.
+inline bool ValidUtf8(std::string_view s) {
+    uint32_t cp = 0;
+    for (size_t i = 0; i < s.size();) {
+        const size_t n = Utf8At(s, i, cp);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
 // A token for an error message: quoted, unprintable bytes as \xNN, long ones cut, so the
 // message stays one readable line whatever the file holds.
 inline std::string Quote(std::string_view s) {

@@ -1,4 +1,3 @@
-#include "readers/file_limits.h"
 #include "os/os.h"
 #include "readers/tiff.h"
 
@@ -127,20 +126,6 @@ bool DecodeTiffBytes(const uint8_t* data, size_t size, Image& out, std::string& 
     TIFFClose(tif);
     out.width = static_cast<int32_t>(w);
     out.height = static_cast<int32_t>(h);
-    return true;
-}
-
-bool DecodeTiff(const std::string& path, Image& out, std::string& error) {
-    out = Image{};
-    // Read whole, then decode from memory: one path for files and bytes, and the signature
-    // check applies to both.
-    std::string bytes;
-    if (!ReadFile(path, limits::kIconFile, bytes, error)) return false;
-    std::string why;
-    if (!DecodeTiffBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out, why)) {
-        error = path + ": " + why;
-        return false;
-    }
     return true;
 }
 

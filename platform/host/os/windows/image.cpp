@@ -10,7 +10,6 @@
 #include <wincodec.h>
 #undef ReplaceFile
 
-#include "readers/file_limits.h"
 #include "os/os.h"
 #include "readers/tiff.h"
 #include "os/windows/text.h"
@@ -134,20 +133,6 @@ bool DecodeTiffBytes(const uint8_t* data, size_t size, Image& out, std::string& 
     out.width = static_cast<int32_t>(w);
     out.height = static_cast<int32_t>(h);
     out.rgba.swap(pixels);
-    return true;
-}
-
-bool DecodeTiff(const std::string& path, Image& out, std::string& error) {
-    out = Image{};
-    // Read whole, then decode from memory: one path for files and bytes, and the signature
-    // check applies to both.
-    std::string bytes;
-    if (!ReadFile(path, limits::kIconFile, bytes, error)) return false;
-    std::string why;
-    if (!DecodeTiffBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out, why)) {
-        error = path + ": " + why;
-        return false;
-    }
     return true;
 }
 
