@@ -20,14 +20,6 @@ const char* kPrefsFileName = "world.prefs";
 }  // namespace
 
 const char* FaultName(Fault f) { return kFaultNames[int(f)]; }
-bool ParseFault(const std::string& name, Fault& out) {
-    for (int i = 0; i < kFaultCount; ++i)
-        if (name == kFaultNames[i]) {
-            out = Fault(i);
-            return true;
-        }
-    return false;
-}
 
 std::string LiveCounts::Describe() const {
     std::string s;

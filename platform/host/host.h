@@ -39,7 +39,6 @@ enum class Fault {
     InitValuesRefused,    // the base GeDialog::InitValues answers false
 };
 const char* FaultName(Fault f);
-bool ParseFault(const std::string& name, Fault& out);
 
 // The kinds of handle a plug-in owns and gives back: releasing one as another kind is a misuse.
 enum class HandleKind : uint8_t { Memory, String, Filename, Container, Resource, Bitmap, AtomArray, Clone };

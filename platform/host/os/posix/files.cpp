@@ -40,11 +40,6 @@ std::string ParentOf(const std::string& path) {
 
 }  // namespace
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::string error;
-    return ReadFile(path, SIZE_MAX, out, error);
-}
-
 bool ReadFile(const std::string& path, size_t limit, std::string& out, std::string& error, bool* missing) {
     out.clear();
     error.clear();

@@ -68,11 +68,6 @@ bool PathW(const std::string& path, std::wstring& out) {
 
 using win::PathW;
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::string error;
-    return ReadFile(path, SIZE_MAX, out, error);
-}
-
 bool ReadFile(const std::string& path, size_t limit, std::string& out, std::string& error, bool* missing) {
     out.clear();
     error.clear();
